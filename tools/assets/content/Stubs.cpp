@@ -1,7 +1,0 @@
-#include "content/Content.h"
-
-namespace assets {
-
-void writeCars(Pack&) {}
-void writePrizeScreens(Pack&) {}
-}  // namespace assets
