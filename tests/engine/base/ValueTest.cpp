@@ -26,20 +26,18 @@ TEST_P(ValueConversion, GivesTheGameExpectedForms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ValueConversion,
-    ::testing::Values(ConversionCase{Value(), "", 0, 0, false}, ConversionCase{Value(true), "true", 1, 1, true},
-                      ConversionCase{Value(false), "false", 0, 0, false},
-                      ConversionCase{Value(42), "42", 42, 42, true}, ConversionCase{Value(-7), "-7", -7, -7, true},
-                      ConversionCase{Value(2.5), "2.5", 2, 2.5, true},
-                      ConversionCase{Value(-2.5), "-2.5", -2, -2.5, true},
-                      ConversionCase{Value("12abc"), "12abc", 12, 12, true},
-                      ConversionCase{Value("3.75"), "3.75", 3, 3.75, true},
-                      ConversionCase{Value("abc"), "abc", 0, 0, true}, ConversionCase{Value(""), "", 0, 0, false},
-                      ConversionCase{Value("0"), "0", 0, 0, false},
-                      ConversionCase{Value("false"), "false", 0, 0, false},
-                      ConversionCase{Value("true"), "true", 0, 0, true},
-                      ConversionCase{Value(" 5"), " 5", 5, 5, true},
-                      ConversionCase{Value("99999999999"), "99999999999", 2147483647, 99999999999.0, true},
-                      ConversionCase{Value(ValueVector{Value(1)}), "", 0, 0, false}));
+    ::testing::Values(
+        ConversionCase{Value(), "", 0, 0, false}, ConversionCase{Value(true), "true", 1, 1, true},
+        ConversionCase{Value(false), "false", 0, 0, false}, ConversionCase{Value(42), "42", 42, 42, true},
+        ConversionCase{Value(-7), "-7", -7, -7, true}, ConversionCase{Value(2.5), "2.5", 2, 2.5, true},
+        ConversionCase{Value(-2.5), "-2.5", -2, -2.5, true},
+        ConversionCase{Value("12abc"), "12abc", 12, 12, true},
+        ConversionCase{Value("3.75"), "3.75", 3, 3.75, true}, ConversionCase{Value("abc"), "abc", 0, 0, true},
+        ConversionCase{Value(""), "", 0, 0, false}, ConversionCase{Value("0"), "0", 0, 0, false},
+        ConversionCase{Value("false"), "false", 0, 0, false},
+        ConversionCase{Value("true"), "true", 0, 0, true}, ConversionCase{Value(" 5"), " 5", 5, 5, true},
+        ConversionCase{Value("99999999999"), "99999999999", 2147483647, 99999999999.0, true},
+        ConversionCase{Value(ValueVector{Value(1)}), "", 0, 0, false}));
 
 TEST(ValueMapOrder, KeepsInsertionOrderAndPlaceOnReplace) {
   ValueMap map;
