@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "engine/actions/Blink.h"
@@ -26,10 +27,19 @@ struct TimedFactory {
   std::string name;
   std::function<ActionInterval*(float)> make;
 };
+void PrintTo(const TimedFactory& f, std::ostream* out) {
+  *out << f.name;
+}
 
 const TimedFactory kTimedFactories[] = {
-    {"MoveBy", [](float d) { return MoveBy::create(d, {1, 1}); }},
-    {"MoveTo", [](float d) { return MoveTo::create(d, {1, 1}); }},
+    {"MoveBy",
+     [](float d) {
+       return MoveBy::create(d, {1, 1});
+     }},
+    {"MoveTo",
+     [](float d) {
+       return MoveTo::create(d, {1, 1});
+     }},
     {"RotateBy", [](float d) { return RotateBy::create(d, 1); }},
     {"RotateTo", [](float d) { return RotateTo::create(d, 1); }},
     {"ScaleTo", [](float d) { return ScaleTo::create(d, 2); }},
@@ -41,10 +51,14 @@ const TimedFactory kTimedFactories[] = {
     {"TintBy", [](float d) { return TintBy::create(d, 1, 2, 3); }},
     {"Blink", [](float d) { return Blink::create(d, 2); }},
     {"DelayTime", [](float d) { return DelayTime::create(d); }},
-    {"CardinalSplineBy", [](float d) { return CardinalSplineBy::create(d, PointArray::create({{0, 0}}), 0); }},
+    {"CardinalSplineBy",
+     [](float d) {
+       return CardinalSplineBy::create(d, PointArray::create({{0, 0}}), 0);
+     }},
 };
 
-class ActionFactoryTest : public testsupport::EngineTest, public ::testing::WithParamInterface<TimedFactory> {};
+class ActionFactoryTest : public testsupport::EngineTest,
+                          public ::testing::WithParamInterface<TimedFactory> {};
 
 TEST_P(ActionFactoryTest, AnUnusableDurationBecomesZeroWithALogLine) {
   for (float bad : {-1.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {

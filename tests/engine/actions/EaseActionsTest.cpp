@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "ActionTestSupport.h"
@@ -21,6 +22,9 @@ struct CurvePoint {
   float t;
   float expected;
 };
+void PrintTo(const CurvePoint& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const auto kIn2 = [](float t) { return easing::in(t, 2); };
 const auto kOut2 = [](float t) { return easing::out(t, 2); };
@@ -76,6 +80,9 @@ struct EaseCase {
   std::function<ActionEase*(ActionInterval*)> make;
   float xAtMiddle;
 };
+void PrintTo(const EaseCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const EaseCase kEaseCases[] = {
     {"EaseIn", [](ActionInterval* a) { return EaseIn::create(a, 2); }, 25},

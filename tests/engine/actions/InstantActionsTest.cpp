@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "ActionTestSupport.h"
@@ -17,10 +18,13 @@ struct InstantCase {
   std::string name;
   std::function<void(Node&)> setUp;
   std::function<ActionInstant*()> make;
-  std::function<bool(const Node&)> done;          // the action's effect is there
-  std::function<bool(const Node&)> undone;        // the reverse's effect is there
+  std::function<bool(const Node&)> done;    // the action's effect is there
+  std::function<bool(const Node&)> undone;  // the reverse's effect is there
   bool hasReverse;
 };
+void PrintTo(const InstantCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 const InstantCase kInstantCases[] = {
     {"Show", [](Node& n) { n.setVisible(false); }, [] { return Show::create(); },
@@ -29,11 +33,15 @@ const InstantCase kInstantCases[] = {
      [](const Node& n) { return !n.isVisible(); }, [](const Node& n) { return n.isVisible(); }, true},
     {"ToggleVisibility", [](Node& n) { n.setVisible(true); }, [] { return ToggleVisibility::create(); },
      [](const Node& n) { return !n.isVisible(); }, [](const Node& n) { return n.isVisible(); }, true},
-    {"Place", [](Node& n) { n.setPosition(1, 2); }, [] { return Place::create({30, 40}); },
+    {"Place", [](Node& n) { n.setPosition(1, 2); },
+     [] {
+       return Place::create({30, 40});
+     },
      [](const Node& n) { return n.getPosition() == Vec2(30, 40); }, nullptr, false},
 };
 
-class InstantActionTest : public actionstest::HandDrivenTest, public ::testing::WithParamInterface<InstantCase> {};
+class InstantActionTest : public actionstest::HandDrivenTest,
+                          public ::testing::WithParamInterface<InstantCase> {};
 
 TEST_P(InstantActionTest, ActsOnItsFirstStepAndIsDone) {
   const InstantCase& c = GetParam();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "ActionTestSupport.h"
@@ -28,48 +29,82 @@ struct IntervalCase {
   bool hasReverse;
   float afterReverse;
 };
+void PrintTo(const IntervalCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
-float positionX(const Node& n) { return n.getPositionX(); }
-float positionY(const Node& n) { return n.getPositionY(); }
-float rotation(const Node& n) { return n.getRotation(); }
-float scaleX(const Node& n) { return n.getScaleX(); }
-float scaleY(const Node& n) { return n.getScaleY(); }
-float opacity(const Node& n) { return n.getOpacity(); }
-float red(const Node& n) { return n.getColor().r; }
-float green(const Node& n) { return n.getColor().g; }
-float visible(const Node& n) { return n.isVisible() ? 1 : 0; }
+float positionX(const Node& n) {
+  return n.getPositionX();
+}
+float positionY(const Node& n) {
+  return n.getPositionY();
+}
+float rotation(const Node& n) {
+  return n.getRotation();
+}
+float scaleX(const Node& n) {
+  return n.getScaleX();
+}
+float scaleY(const Node& n) {
+  return n.getScaleY();
+}
+float opacity(const Node& n) {
+  return n.getOpacity();
+}
+float red(const Node& n) {
+  return n.getColor().r;
+}
+float green(const Node& n) {
+  return n.getColor().g;
+}
+float visible(const Node& n) {
+  return n.isVisible() ? 1 : 0;
+}
 
 const IntervalCase kIntervalCases[] = {
-    {"MoveByX", [](Node& n) { n.setPosition(10, 20); }, [] { return MoveBy::create(2, {100, -50}); },
+    {"MoveByX", [](Node& n) { n.setPosition(10, 20); },
+     [] {
+       return MoveBy::create(2, {100, -50});
+     },
      positionX, 10, 60, 110, true, 10},
-    {"MoveByY", [](Node& n) { n.setPosition(10, 20); }, [] { return MoveBy::create(2, {100, -50}); },
+    {"MoveByY", [](Node& n) { n.setPosition(10, 20); },
+     [] {
+       return MoveBy::create(2, {100, -50});
+     },
      positionY, 20, -5, -30, true, 20},
-    {"MoveTo", [](Node& n) { n.setPosition(10, 20); }, [] { return MoveTo::create(2, {110, 70}); }, positionY,
-     20, 45, 70, false, 0},
+    {"MoveTo", [](Node& n) { n.setPosition(10, 20); },
+     [] {
+       return MoveTo::create(2, {110, 70});
+     },
+     positionY, 20, 45, 70, false, 0},
     {"RotateBy", [](Node& n) { n.setRotation(30); }, [] { return RotateBy::create(2, 90); }, rotation, 30, 75,
      120, true, 30},
     {"RotateToTheShortWay", [](Node& n) { n.setRotation(10); }, [] { return RotateTo::create(2, 350); },
      rotation, 10, 0, 350, false, 0},
-    {"ScaleTo", [](Node& n) { n.setScale(1); }, [] { return ScaleTo::create(2, 3); }, scaleX, 1, 2, 3, true, 3},
+    {"ScaleTo", [](Node& n) { n.setScale(1); }, [] { return ScaleTo::create(2, 3); }, scaleX, 1, 2, 3, true,
+     3},
     {"ScaleToEachAxis", [](Node& n) { n.setScale(1); }, [] { return ScaleTo::create(2, 3, 5); }, scaleY, 1, 3,
      5, true, 5},
-    {"ScaleBy", [](Node& n) { n.setScale(2); }, [] { return ScaleBy::create(2, 3); }, scaleX, 2, 4, 6, true, 2},
-    {"FadeTo", [](Node& n) { n.setOpacity(255); }, [] { return FadeTo::create(2, 55); }, opacity, 255, 155, 55,
-     true, 55},
-    {"FadeIn", [](Node& n) { n.setOpacity(55); }, [] { return FadeIn::create(2); }, opacity, 55, 155, 255, true,
-     0},
+    {"ScaleBy", [](Node& n) { n.setScale(2); }, [] { return ScaleBy::create(2, 3); }, scaleX, 2, 4, 6, true,
+     2},
+    {"FadeTo", [](Node& n) { n.setOpacity(255); }, [] { return FadeTo::create(2, 55); }, opacity, 255, 155,
+     55, true, 55},
+    {"FadeIn", [](Node& n) { n.setOpacity(55); }, [] { return FadeIn::create(2); }, opacity, 55, 155, 255,
+     true, 0},
     {"FadeOut", [](Node& n) { n.setOpacity(255); }, [] { return FadeOut::create(2); }, opacity, 255, 128, 0,
      true, 255},
-    {"TintTo", [](Node& n) { n.setColor(Color3B::white()); }, [] { return TintTo::create(2, 0, 100, 200); }, red,
-     255, 128, 0, false, 0},
+    {"TintTo", [](Node& n) { n.setColor(Color3B::white()); }, [] { return TintTo::create(2, 0, 100, 200); },
+     red, 255, 128, 0, false, 0},
     {"TintBy", [](Node& n) { n.setColor(Color3B::white()); }, [] { return TintBy::create(2, 0, -100, 0); },
      green, 255, 205, 155, true, 255},
-    {"Blink", [](Node& n) { n.setVisible(true); }, [] { return Blink::create(2, 2); }, visible, 0, 0, 1, true, 1},
-    {"DelayTime", [](Node& n) { n.setPosition(7, 0); }, [] { return DelayTime::create(2); }, positionX, 7, 7, 7,
-     true, 7},
+    {"Blink", [](Node& n) { n.setVisible(true); }, [] { return Blink::create(2, 2); }, visible, 0, 0, 1, true,
+     1},
+    {"DelayTime", [](Node& n) { n.setPosition(7, 0); }, [] { return DelayTime::create(2); }, positionX, 7, 7,
+     7, true, 7},
 };
 
-class IntervalActionTest : public actionstest::HandDrivenTest, public ::testing::WithParamInterface<IntervalCase> {};
+class IntervalActionTest : public actionstest::HandDrivenTest,
+                           public ::testing::WithParamInterface<IntervalCase> {};
 
 TEST_P(IntervalActionTest, DrivesItsPropertyFromStartToEnd) {
   const IntervalCase& c = GetParam();
@@ -178,8 +213,12 @@ struct TintWrapCase {
   float progress;
   std::uint8_t expected;
 };
+void PrintTo(const TintWrapCase& c, std::ostream* out) {
+  *out << int(c.start) << " by " << c.delta << " at " << c.progress;
+}
 
-class TintByWrapTest : public actionstest::HandDrivenTest, public ::testing::WithParamInterface<TintWrapCase> {};
+class TintByWrapTest : public actionstest::HandDrivenTest,
+                       public ::testing::WithParamInterface<TintWrapCase> {};
 
 TEST_P(TintByWrapTest, WrapsEachChannelInEightBits) {
   const TintWrapCase& c = GetParam();
@@ -192,7 +231,7 @@ TEST_P(TintByWrapTest, WrapsEachChannelInEightBits) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Channels, TintByWrapTest,
-                         ::testing::Values(TintWrapCase{255, 255, 0, 255},    // white at the start
+                         ::testing::Values(TintWrapCase{255, 255, 0, 255},     // white at the start
                                            TintWrapCase{255, 255, 0.5f, 126},  // 382 wraps to 126
                                            TintWrapCase{255, 255, 1, 254},     // 510 wraps to 254
                                            TintWrapCase{255, 1, 1, 0},         // just past the top

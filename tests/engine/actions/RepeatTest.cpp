@@ -23,8 +23,8 @@ struct RepeatPoint {
 TEST_F(RepeatTest, RunsTheActionAfreshEachRound) {
   node().setPosition(0, 0);
   int rounds = 0;
-  Repeat* repeat =
-      start(Repeat::create(Sequence::create(MoveBy::create(1, {10, 0}), CallFunc::create([&rounds] { ++rounds; })), 3));
+  Repeat* repeat = start(Repeat::create(
+      Sequence::create(MoveBy::create(1, {10, 0}), CallFunc::create([&rounds] { ++rounds; })), 3));
   EXPECT_FLOAT_EQ(repeat->getDuration(), 3);
   for (RepeatPoint point : {RepeatPoint{0, 0, 0}, RepeatPoint{0.5f, 15, 1}, RepeatPoint{0.6f, 18, 1},
                             RepeatPoint{2.0f / 3, 20, 2}, RepeatPoint{1, 30, 3}}) {
@@ -62,7 +62,8 @@ TEST_F(RepeatTest, ZeroTimesIsDoneAtOnceWithoutRunning) {
 TEST_F(RepeatTest, ForeverCarriesLeftOverTimeIntoTheNextRound) {
   node().setPosition(0, 0);
   int rounds = 0;
-  start(RepeatForever::create(Sequence::create(MoveBy::create(1, {10, 0}), CallFunc::create([&rounds] { ++rounds; }))));
+  start(RepeatForever::create(
+      Sequence::create(MoveBy::create(1, {10, 0}), CallFunc::create([&rounds] { ++rounds; }))));
   advance(4.2f, 0.3f);  // 14 uneven frames; round ends fall between frames
   EXPECT_EQ(rounds, 4);
   EXPECT_NEAR(node().getPositionX(), 42, 1e-2);

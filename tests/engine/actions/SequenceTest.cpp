@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ActionTestSupport.h"
+#include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFuncActions.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/InstantActions.h"
@@ -30,7 +31,8 @@ class SequenceTest : public actionstest::HandDrivenTest {
 
 TEST_F(SequenceTest, RunsItsActionsOneAfterTheOther) {
   node().setPosition(0, 0);
-  Sequence* sequence = start(Sequence::create(MoveBy::create(1, {60, 0}), note("turn"), MoveBy::create(1, {0, 60})));
+  Sequence* sequence =
+      start(Sequence::create(MoveBy::create(1, {60, 0}), note("turn"), MoveBy::create(1, {0, 60})));
   EXPECT_FLOAT_EQ(sequence->getDuration(), 2);
 
   sequence->update(0.25f);
@@ -49,8 +51,8 @@ TEST_F(SequenceTest, RunsItsActionsOneAfterTheOther) {
 
 TEST_F(SequenceTest, AFrameThatSpansSeveralActionsRunsEachInOrder) {
   node().setPosition(0, 0);
-  start(Sequence::create(note("a"), MoveBy::create(0.1f, {10, 0}), note("b"), DelayTime::create(0.1f), note("c"),
-                         MoveTo::create(0, {100, 100}), note("d")));
+  start(Sequence::create(note("a"), MoveBy::create(0.1f, {10, 0}), note("b"), DelayTime::create(0.1f),
+                         note("c"), MoveTo::create(0, {100, 100}), note("d")));
   advance(0);
   EXPECT_EQ(journal.entries, std::vector<std::string>{"a"});
   advance(1, 1);
@@ -123,7 +125,8 @@ TEST_F(SequenceTest, AnEndlessActionHoldsBackWhatFollows) {
 // frame loop: the loop runs for ever and nothing after it starts.
 TEST_F(SequenceTest, RepeatedAndReversedEndlessSequencesStayEndless) {
   node().setPosition(0, 0);
-  Sequence* inner = Sequence::create(MoveBy::create(1, {10, 0}), RepeatForever::create(RotateBy::create(1, 10)));
+  Sequence* inner =
+      Sequence::create(MoveBy::create(1, {10, 0}), RepeatForever::create(RotateBy::create(1, 10)));
   Sequence* both = Sequence::create(inner, inner->reverse());
   ASSERT_NE(both, nullptr);
   start(Repeat::create(both, 3));
@@ -169,9 +172,10 @@ TEST_F(SequenceOnStageTest, StoppingByTagFreezesTheNodeWhereItIs) {
   part->setPosition(100, 0);
   bool arrived = false;
   const int kTags[] = {900, 901, 902};
-  Action* actions[] = {Sequence::create(ScaleTo::create(1, 0.5f)),
-                       Sequence::create(MoveTo::create(1, {0, 0}), CallFunc::create([&arrived] { arrived = true; })),
-                       RepeatForever::create(Sequence::create(RotateBy::create(1.5f, 30)))};
+  Action* actions[] = {
+      Sequence::create(ScaleTo::create(1, 0.5f)),
+      Sequence::create(MoveTo::create(1, {0, 0}), CallFunc::create([&arrived] { arrived = true; })),
+      RepeatForever::create(Sequence::create(RotateBy::create(1.5f, 30)))};
   for (int i = 0; i < 3; ++i) {
     actions[i]->setTag(kTags[i]);
     part->runAction(actions[i]);

@@ -17,8 +17,8 @@ class SpawnTest : public actionstest::HandDrivenTest {};
 TEST_F(SpawnTest, RunsItsActionsSideBySideForTheLongestDuration) {
   node().setPosition(0, 0);
   int calls = 0;
-  Spawn* spawn = start(
-      Spawn::create(MoveBy::create(2, {100, 0}), RotateBy::create(1, 90), CallFunc::create([&calls] { ++calls; })));
+  Spawn* spawn = start(Spawn::create(MoveBy::create(2, {100, 0}), RotateBy::create(1, 90),
+                                     CallFunc::create([&calls] { ++calls; })));
   EXPECT_FLOAT_EQ(spawn->getDuration(), 2);
   spawn->update(0.25f);
   EXPECT_FLOAT_EQ(node().getPositionX(), 25);
