@@ -30,7 +30,8 @@ import java.util.TimeZone;
  *   <li>{@code mossberry.host.opener}: the program that opens links (default: {@code xdg-open} found on the
  *       PATH); an empty value opens nothing.
  *   <li>{@code mossberry.host.journal}: a file that receives one line per call, the method name followed by its
- *       arguments separated by tabs, so a caller can check what reached the host.
+ *       arguments separated by tabs, so a caller can check what reached the host; a link also gets a line
+ *       saying whether it was "opening", "refused" (not http or https) or "notOpened" (no opener).
  * </ul>
  */
 public final class Puzzle {
@@ -41,42 +42,42 @@ public final class Puzzle {
   // ---- ads and social buttons: a desktop has none, so these are log lines ----
 
   public static void showFullScreenBanner() {
-    called("showFullScreenBanner");
+    journal("showFullScreenBanner");
     say("full-screen ad requested (no ads on the desktop)");
   }
 
   public static void showAdMob() {
-    called("showAdMob");
+    journal("showAdMob");
     say("banner shown (no ads on the desktop)");
   }
 
   public static void hideAdMob() {
-    called("hideAdMob");
+    journal("hideAdMob");
     say("banner hidden");
   }
 
   public static boolean showChartboost(int type) {
-    called("showChartboost", Integer.toString(type));
+    journal("showChartboost", Integer.toString(type));
     say("interstitial of type " + type + " requested (no ads on the desktop)");
     return false;
   }
 
   public static void hideChartboost() {
-    called("hideChartboost");
+    journal("hideChartboost");
   }
 
   public static boolean isChartboostVisible() {
-    called("isChartboostVisible");
+    journal("isChartboostVisible");
     return false;
   }
 
   public static void showPlusOne() {
-    called("showPlusOne");
+    journal("showPlusOne");
     say("plus-one button shown");
   }
 
   public static void hidePlusOne() {
-    called("hidePlusOne");
+    journal("hidePlusOne");
     say("plus-one button hidden");
   }
 
@@ -84,7 +85,7 @@ public final class Puzzle {
 
   /** Whether the machine has a route that does not go through the loopback interface. */
   public static boolean isNetworkAvailable() {
-    called("isNetworkAvailable");
+    journal("isNetworkAvailable");
     String forced = System.getProperty("mossberry.host.network");
     if (forced != null) return Boolean.parseBoolean(forced);
     return hasNonLoopbackRoute();
@@ -92,7 +93,7 @@ public final class Puzzle {
 
   /** A stable identifier of this machine that reveals nothing about it: a digest of its machine id. */
   public static String getImei() {
-    called("getImei");
+    journal("getImei");
     return machineIdentifier();
   }
 
@@ -101,32 +102,32 @@ public final class Puzzle {
    * it to the Unix times it receives from the edition server.
    */
   public static int getDifferenceBetweenTimeZones() {
-    called("getDifferenceBetweenTimeZones");
+    journal("getDifferenceBetweenTimeZones");
     return TimeZone.getDefault().getOffset(System.currentTimeMillis()) / 1000;
   }
 
   public static boolean checkCallPhonePermission() {
-    called("checkCallPhonePermission");
+    journal("checkCallPhonePermission");
     return false;
   }
 
   /** The desktop host has no text resources of its own. */
   public static String getStringResource(int id) {
-    called("getStringResource", Integer.toString(id));
+    journal("getStringResource", Integer.toString(id));
     return "";
   }
 
   // ---- pages, phone, store ----
 
   public static void openUrl(String url) {
-    called("openUrl", url);
+    journal("openUrl", url);
     openLink(url);
   }
 
-  /** Opens a web link; an application package id has no meaning on the desktop and is only logged. */
+  /** Opens a web link (anything with a scheme is a link); an application package id only gets a log line. */
   public static void openLinkOrPackage(String linkOrPackage) {
-    called("openLinkOrPackage", linkOrPackage);
-    if (linkOrPackage != null && linkOrPackage.contains("://")) {
+    journal("openLinkOrPackage", linkOrPackage);
+    if (linkOrPackage != null && linkOrPackage.contains(":")) {
       openLink(linkOrPackage);
     } else {
       say("no application store on the desktop: package " + linkOrPackage + " not opened");
@@ -134,12 +135,12 @@ public final class Puzzle {
   }
 
   public static void callPhone(String number) {
-    called("callPhone", number);
+    journal("callPhone", number);
     say("no phone on the desktop: " + number + " not dialled");
   }
 
   public static void openMoreGameInMarket(int gameNumber) {
-    called("openMoreGameInMarket", Integer.toString(gameNumber));
+    journal("openMoreGameInMarket", Integer.toString(gameNumber));
     say("no application store on the desktop: store page " + gameNumber + " not opened");
   }
 
@@ -148,14 +149,17 @@ public final class Puzzle {
   /** Opens an http or https link with the opener program, without a shell; refuses every other scheme. */
   private static void openLink(String link) {
     if (!isWebLink(link)) {
+      journal("refused", link);
       say("refused to open a link that is not http or https: " + link);
       return;
     }
     String opener = openerProgram();
     if (opener == null) {
+      journal("notOpened", link);
       say("no program to open links with: " + link + " not opened");
       return;
     }
+    journal("opening", link);
     try {
       new ProcessBuilder(opener, link)
           .redirectInput(ProcessBuilder.Redirect.from(new File("/dev/null")))
@@ -271,8 +275,8 @@ public final class Puzzle {
     System.err.println(TAG + ": " + text);
   }
 
-  /** Appends "method\targ..." to the journal file when one is configured; tabs and line breaks become spaces. */
-  private static synchronized void called(String method, String... arguments) {
+  /** Appends "name\targ..." to the journal file when one is configured; tabs and line breaks become spaces. */
+  private static synchronized void journal(String method, String... arguments) {
     String journal = System.getProperty("mossberry.host.journal");
     if (journal == null || journal.isEmpty()) return;
     StringBuilder line = new StringBuilder(method);
