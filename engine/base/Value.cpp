@@ -1,6 +1,5 @@
 #include "engine/base/Value.h"
 
-#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -29,29 +28,28 @@ double leadingNumber(const std::string& text) {
   return number;
 }
 
-int clampToInt(double number) {
-  if (std::isnan(number)) return 0;
-  if (number >= static_cast<double>(INT_MAX)) return INT_MAX;
-  if (number <= static_cast<double>(INT_MIN)) return INT_MIN;
-  return static_cast<int>(number);
-}
-
 int clampToInt(long long number) {
   if (number > INT_MAX) return INT_MAX;
   if (number < INT_MIN) return INT_MIN;
   return static_cast<int>(number);
 }
 
+long long clampToInt64(double number) {
+  if (std::isnan(number)) return 0;
+  // 2^63 is exactly representable; everything at or beyond it saturates.
+  if (number >= 9223372036854775808.0) return LLONG_MAX;
+  if (number <= -9223372036854775808.0) return LLONG_MIN;
+  return static_cast<long long>(number);
+}
+
 // Leading integer text ("12abc" -> 12); a decimal string like "3.7" gives 3.
-int leadingInt(const std::string& text) {
+long long leadingInt64(const std::string& text) {
   const char* begin = text.c_str();
   char* end = nullptr;
-  errno = 0;
   long long number = std::strtoll(begin, &end, 10);
   if (end == begin) return 0;
-  if (*end == '.' || *end == 'e' || *end == 'E') return clampToInt(leadingNumber(text));
-  if (errno == ERANGE) return number < 0 ? INT_MIN : INT_MAX;
-  return clampToInt(number);
+  if (*end == '.' || *end == 'e' || *end == 'E') return clampToInt64(leadingNumber(text));
+  return number;  // strtoll saturates on overflow
 }
 
 std::string formatDouble(double number) {
@@ -71,7 +69,8 @@ Value::Value(const char* value) : type_(Type::String), int_(0), string_(value ? 
 Value::Value(std::string value) : type_(Type::String), int_(0), string_(std::move(value)) {}
 Value::Value(ValueVector value)
     : type_(Type::Vector), int_(0), vector_(std::make_unique<ValueVector>(std::move(value))) {}
-Value::Value(ValueMap value) : type_(Type::Map), int_(0), map_(std::make_unique<ValueMap>(std::move(value))) {}
+Value::Value(ValueMap value)
+    : type_(Type::Map), int_(0), map_(std::make_unique<ValueMap>(std::move(value))) {}
 
 Value::Value(const Value& other) : type_(other.type_), int_(other.int_), string_(other.string_) {
   if (other.vector_) vector_ = std::make_unique<ValueVector>(*other.vector_);
@@ -111,46 +110,74 @@ Value::~Value() = default;
 
 std::string Value::asString() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? "true" : "false";
-    case Type::Int: return std::to_string(int_);
-    case Type::Double: return formatDouble(double_);
-    case Type::String: return string_;
-    default: return {};
+    case Type::Bool:
+      return bool_ ? "true" : "false";
+    case Type::Int:
+      return std::to_string(int_);
+    case Type::Double:
+      return formatDouble(double_);
+    case Type::String:
+      return string_;
+    default:
+      return {};
   }
 }
 
 int Value::asInt() const {
+  return clampToInt(asInt64());
+}
+
+long long Value::asInt64() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? 1 : 0;
-    case Type::Int: return clampToInt(int_);
-    case Type::Double: return clampToInt(double_);
-    case Type::String: return leadingInt(string_);
-    default: return 0;
+    case Type::Bool:
+      return bool_ ? 1 : 0;
+    case Type::Int:
+      return int_;
+    case Type::Double:
+      return clampToInt64(double_);
+    case Type::String:
+      return leadingInt64(string_);
+    default:
+      return 0;
   }
 }
 
 double Value::asDouble() const {
   switch (type_) {
-    case Type::Bool: return bool_ ? 1.0 : 0.0;
-    case Type::Int: return static_cast<double>(int_);
-    case Type::Double: return double_;
-    case Type::String: return leadingNumber(string_);
-    default: return 0.0;
+    case Type::Bool:
+      return bool_ ? 1.0 : 0.0;
+    case Type::Int:
+      return static_cast<double>(int_);
+    case Type::Double:
+      return double_;
+    case Type::String:
+      return leadingNumber(string_);
+    default:
+      return 0.0;
   }
 }
 
 bool Value::asBool() const {
   switch (type_) {
-    case Type::Bool: return bool_;
-    case Type::Int: return int_ != 0;
-    case Type::Double: return double_ != 0.0;
-    case Type::String: return !(string_.empty() || string_ == "0" || string_ == "false");
-    default: return false;
+    case Type::Bool:
+      return bool_;
+    case Type::Int:
+      return int_ != 0;
+    case Type::Double:
+      return double_ != 0.0;
+    case Type::String:
+      return !(string_.empty() || string_ == "0" || string_ == "false");
+    default:
+      return false;
   }
 }
 
-const ValueVector& Value::asValueVector() const { return vector_ ? *vector_ : emptyVector(); }
-const ValueMap& Value::asValueMap() const { return map_ ? *map_ : emptyMap(); }
+const ValueVector& Value::asValueVector() const {
+  return vector_ ? *vector_ : emptyVector();
+}
+const ValueMap& Value::asValueMap() const {
+  return map_ ? *map_ : emptyMap();
+}
 
 ValueVector& Value::asValueVector() {
   if (type_ != Type::Vector) *this = Value(ValueVector{});
@@ -165,13 +192,20 @@ ValueMap& Value::asValueMap() {
 bool Value::operator==(const Value& other) const {
   if (type_ != other.type_) return false;
   switch (type_) {
-    case Type::Null: return true;
-    case Type::Bool: return bool_ == other.bool_;
-    case Type::Int: return int_ == other.int_;
-    case Type::Double: return double_ == other.double_;
-    case Type::String: return string_ == other.string_;
-    case Type::Vector: return *vector_ == *other.vector_;
-    case Type::Map: return *map_ == *other.map_;
+    case Type::Null:
+      return true;
+    case Type::Bool:
+      return bool_ == other.bool_;
+    case Type::Int:
+      return int_ == other.int_;
+    case Type::Double:
+      return double_ == other.double_;
+    case Type::String:
+      return string_ == other.string_;
+    case Type::Vector:
+      return *vector_ == *other.vector_;
+    case Type::Map:
+      return *map_ == *other.map_;
   }
   return false;
 }

@@ -19,7 +19,7 @@ using ValueVector = std::vector<Value>;
 // Conversions follow what the game expects everywhere:
 // - asString: ints in decimal, bools as "true"/"false", doubles in shortest round-trip form;
 //   containers and null give "".
-// - asInt / asDouble: a string gives its leading numeric text (0 when there is none);
+// - asInt / asInt64 / asDouble: a string gives its leading numeric text (0 when there is none);
 //   a double converts toward zero; a bool gives 1 or 0.
 // - asBool: a string is false for "", "0" and "false" and true otherwise; numbers are true when non-zero.
 // - asValueVector / asValueMap: the container, or an empty one for any other type.
@@ -52,6 +52,8 @@ class Value {
 
   std::string asString() const;
   int asInt() const;
+  // The full 64-bit integer (asInt clamps to the int range); same rules otherwise.
+  long long asInt64() const;
   double asDouble() const;
   float asFloat() const { return static_cast<float>(asDouble()); }
   bool asBool() const;

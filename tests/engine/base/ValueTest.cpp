@@ -1,5 +1,7 @@
 #include "engine/base/Value.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 using engine::Value;
@@ -26,20 +28,18 @@ TEST_P(ValueConversion, GivesTheGameExpectedForms) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ValueConversion,
-    ::testing::Values(ConversionCase{Value(), "", 0, 0, false}, ConversionCase{Value(true), "true", 1, 1, true},
-                      ConversionCase{Value(false), "false", 0, 0, false},
-                      ConversionCase{Value(42), "42", 42, 42, true}, ConversionCase{Value(-7), "-7", -7, -7, true},
-                      ConversionCase{Value(2.5), "2.5", 2, 2.5, true},
-                      ConversionCase{Value(-2.5), "-2.5", -2, -2.5, true},
-                      ConversionCase{Value("12abc"), "12abc", 12, 12, true},
-                      ConversionCase{Value("3.75"), "3.75", 3, 3.75, true},
-                      ConversionCase{Value("abc"), "abc", 0, 0, true}, ConversionCase{Value(""), "", 0, 0, false},
-                      ConversionCase{Value("0"), "0", 0, 0, false},
-                      ConversionCase{Value("false"), "false", 0, 0, false},
-                      ConversionCase{Value("true"), "true", 0, 0, true},
-                      ConversionCase{Value(" 5"), " 5", 5, 5, true},
-                      ConversionCase{Value("99999999999"), "99999999999", 2147483647, 99999999999.0, true},
-                      ConversionCase{Value(ValueVector{Value(1)}), "", 0, 0, false}));
+    ::testing::Values(
+        ConversionCase{Value(), "", 0, 0, false}, ConversionCase{Value(true), "true", 1, 1, true},
+        ConversionCase{Value(false), "false", 0, 0, false}, ConversionCase{Value(42), "42", 42, 42, true},
+        ConversionCase{Value(-7), "-7", -7, -7, true}, ConversionCase{Value(2.5), "2.5", 2, 2.5, true},
+        ConversionCase{Value(-2.5), "-2.5", -2, -2.5, true},
+        ConversionCase{Value("12abc"), "12abc", 12, 12, true},
+        ConversionCase{Value("3.75"), "3.75", 3, 3.75, true}, ConversionCase{Value("abc"), "abc", 0, 0, true},
+        ConversionCase{Value(""), "", 0, 0, false}, ConversionCase{Value("0"), "0", 0, 0, false},
+        ConversionCase{Value("false"), "false", 0, 0, false},
+        ConversionCase{Value("true"), "true", 0, 0, true}, ConversionCase{Value(" 5"), " 5", 5, 5, true},
+        ConversionCase{Value("99999999999"), "99999999999", 2147483647, 99999999999.0, true},
+        ConversionCase{Value(ValueVector{Value(1)}), "", 0, 0, false}));
 
 TEST(ValueMapOrder, KeepsInsertionOrderAndPlaceOnReplace) {
   ValueMap map;
@@ -76,4 +76,24 @@ TEST(ValueContainers, CopiesAreDeepAndMutableAccessConverts) {
   EXPECT_TRUE(number.asValueMap().empty());  // const view of a non-map is empty
   number.asValueMap()["x"] = 1;
   EXPECT_EQ(number.getType(), Value::Type::Map);
+}
+
+TEST(ValueInt64, KeepsIntegersBeyondTheIntRangeAndSaturates) {
+  struct Case {
+    Value value;
+    long long expected;
+  };
+  const Case cases[] = {
+      {Value(9007199254740993LL), 9007199254740993LL},
+      {Value(-5000000000LL), -5000000000LL},
+      {Value("123456789012345abc"), 123456789012345LL},
+      {Value("99999999999999999999"), LLONG_MAX},
+      {Value("-2.9"), -2},
+      {Value(1e300), LLONG_MAX},
+      {Value(-1e300), LLONG_MIN},
+      {Value(true), 1},
+      {Value(ValueMap{}), 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.value.asInt64(), c.expected) << c.value.asString();
+  EXPECT_EQ(Value(5000000000LL).asInt(), INT_MAX);
 }

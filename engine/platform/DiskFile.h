@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Whole-file operations on real paths, shared by the property-list reader/writer, FileUtils and the
+// settings store. They never log: each returns false and puts the reason (path and system error) into
+// `error`, so the caller can write the one log line that says what it was doing.
+//
+// Writes are atomic: the data goes to a temporary file in the target's directory, is flushed to the
+// disk, and is then renamed over the target. A crash or a failed write leaves the old file as it was.
+//
+//   std::string error;
+//   if (!DiskFile::writeAtomically(path, text, error)) engine::log("Prizes", error);
+class DiskFile {
+ public:
+  // Reading: regular files only (a directory or a FIFO is an error, not an endless read).
+  static bool readText(const std::string& path, std::string& out, std::string& error);
+  static bool readBytes(const std::string& path, std::vector<unsigned char>& out, std::string& error);
+
+  // Writing: `mode` is the permission of a newly written file (the umask is not applied).
+  static bool writeAtomically(const std::string& path, std::string_view data, std::string& error,
+                              mode_t mode = 0644);
+
+  // Removes a file (not a directory).
+  static bool remove(const std::string& path, std::string& error);
+  // Renames `from` to `to`, replacing `to` when it exists (both on one file system).
+  static bool rename(const std::string& from, const std::string& to, std::string& error);
+  // Creates `dir` and any missing parents; true when it exists as a directory afterwards.
+  static bool makeDirectories(const std::string& dir, std::string& error);
+
+  static bool isRegularFile(const std::string& path);
+  static bool isDirectory(const std::string& path);
+  // The directory part of a path ("a/b/c" -> "a/b", "c" -> ".", "/c" -> "/").
+  static std::string parentDirectory(const std::string& path);
+};
+
+}  // namespace engine

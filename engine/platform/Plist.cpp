@@ -1,0 +1,494 @@
+#include "engine/platform/Plist.h"
+
+#include <charconv>
+#include <cstring>
+#include <pugixml.hpp>
+
+#include "engine/base/Log.h"
+#include "engine/platform/DiskFile.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "Plist";
+
+bool isXmlSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && isXmlSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isXmlSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+bool isBlank(std::string_view text) {
+  return trimmed(text).empty();
+}
+
+bool parseInteger(std::string_view text, long long& out) {
+  text = trimmed(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  if (text.empty() || text.front() == '-' || text.front() == '+') return false;
+  unsigned long long magnitude = 0;
+  auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), magnitude, base);
+  if (status != std::errc() || end != text.data() + text.size()) return false;
+  constexpr unsigned long long kMaxMagnitude = 9223372036854775807ULL;
+  if (magnitude > kMaxMagnitude + (negative ? 1 : 0)) return false;
+  out = negative ? static_cast<long long>(0 - magnitude) : static_cast<long long>(magnitude);
+  return true;
+}
+
+bool parseReal(std::string_view text, double& out) {
+  text = trimmed(text);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == '-') return false;
+  }
+  auto [end, status] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return status == std::errc() && end == text.data() + text.size();
+}
+
+int base64Digit(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// Whitespace anywhere is ignored; "=" padding may only close the text.
+bool decodeBase64(std::string_view text, std::string& out) {
+  unsigned int bits = 0;
+  int bitCount = 0;
+  bool padding = false;
+  for (char c : text) {
+    if (isXmlSpace(c)) continue;
+    if (c == '=') {
+      padding = true;
+      continue;
+    }
+    int digit = base64Digit(c);
+    if (digit < 0 || padding) return false;
+    bits = (bits << 6) | static_cast<unsigned int>(digit);
+    bitCount += 6;
+    if (bitCount >= 8) {
+      bitCount -= 8;
+      out.push_back(static_cast<char>((bits >> bitCount) & 0xFF));
+    }
+  }
+  return bitCount < 6;  // one leftover digit cannot hold a byte
+}
+
+// Turns a parsed XML tree into Values, stopping at the first fault.
+class TreeReader {
+ public:
+  bool read(const pugi::xml_node& node, int depth, Value& out) {
+    std::string_view name = node.name();
+    if (name == "dict" || name == "array") {
+      if (depth > Plist::kMaxDepth)
+        return fail("containers nested deeper than " + std::to_string(Plist::kMaxDepth), node);
+      return name == "dict" ? readDict(node, depth, out) : readArray(node, depth, out);
+    }
+    if (name == "true" || name == "false") {
+      out = Value(name == "true");
+      return true;
+    }
+    std::string text;
+    if (!textOf(node, text)) return false;
+    if (name == "string" || name == "date") {
+      out = Value(name == "date" ? std::string(trimmed(text)) : std::move(text));
+      return true;
+    }
+    if (name == "integer") {
+      long long number = 0;
+      if (!parseInteger(text, number)) return fail("<integer> holds \"" + text + "\"", node);
+      out = Value(number);
+      return true;
+    }
+    if (name == "real") {
+      double number = 0;
+      if (!parseReal(text, number)) return fail("<real> holds \"" + text + "\"", node);
+      out = Value(number);
+      return true;
+    }
+    if (name == "data") {
+      std::string bytes;
+      if (!decodeBase64(text, bytes)) return fail("<data> is not base64", node);
+      out = Value(std::move(bytes));
+      return true;
+    }
+    return fail("unknown element <" + std::string(name) + ">", node);
+  }
+
+  // The one value element inside `parent` (the <plist> root), ignoring blank text.
+  bool onlyElement(const pugi::xml_node& parent, pugi::xml_node& element) {
+    for (const pugi::xml_node& child : parent.children()) {
+      if (child.type() == pugi::node_element) {
+        if (element) return fail("more than one value in <" + std::string(parent.name()) + ">", child);
+        element = child;
+      } else if (!isBlank(child.value())) {
+        return fail("text outside any value", child);
+      }
+    }
+    if (!element) return fail("no value in <" + std::string(parent.name()) + ">", parent);
+    return true;
+  }
+
+  bool fail(const std::string& message, const pugi::xml_node& node) {
+    if (error_.empty()) error_ = message + " at offset " + std::to_string(node.offset_debug());
+    return false;
+  }
+
+  const std::string& error() const { return error_; }
+
+ private:
+  bool readDict(const pugi::xml_node& node, int depth, Value& out) {
+    ValueMap map;
+    std::string key;
+    bool haveKey = false;
+    for (const pugi::xml_node& child : node.children()) {
+      if (child.type() != pugi::node_element) {
+        if (!isBlank(child.value())) return fail("text inside <dict>", child);
+        continue;
+      }
+      bool isKey = std::strcmp(child.name(), "key") == 0;
+      if (!haveKey) {
+        if (!isKey) return fail("<" + std::string(child.name()) + "> where a <key> belongs", child);
+        if (!textOf(child, key)) return false;
+        haveKey = true;
+        continue;
+      }
+      if (isKey) return fail("key \"" + key + "\" has no value", child);
+      Value value;
+      if (!read(child, depth + 1, value)) return false;
+      map.set(key, std::move(value));  // a repeated key keeps its first place and takes the last value
+      haveKey = false;
+    }
+    if (haveKey) return fail("key \"" + key + "\" has no value", node);
+    out = Value(std::move(map));
+    return true;
+  }
+
+  bool readArray(const pugi::xml_node& node, int depth, Value& out) {
+    ValueVector vector;
+    for (const pugi::xml_node& child : node.children()) {
+      if (child.type() != pugi::node_element) {
+        if (!isBlank(child.value())) return fail("text inside <array>", child);
+        continue;
+      }
+      Value value;
+      if (!read(child, depth + 1, value)) return false;
+      vector.push_back(std::move(value));
+    }
+    out = Value(std::move(vector));
+    return true;
+  }
+
+  // The element's character data, CDATA sections included; a leaf holds no elements.
+  bool textOf(const pugi::xml_node& node, std::string& text) {
+    text.clear();
+    for (const pugi::xml_node& child : node.children()) {
+      if (child.type() == pugi::node_element) {
+        return fail("<" + std::string(child.name()) + "> inside <" + node.name() + ">", child);
+      }
+      text += child.value();
+    }
+    return true;
+  }
+
+  std::string error_;
+};
+
+bool parseDocument(std::string_view xml, Value& out, std::string& error) {
+  if (isBlank(xml)) {
+    error = "empty";
+    return false;
+  }
+  pugi::xml_document document;
+  // Keep the blank text of a lone leaf ("<string> </string>"), drop the indentation between elements.
+  unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_auto);
+  if (!parsed) {
+    error = std::string("not well-formed XML (") + parsed.description() + ") at offset " +
+            std::to_string(parsed.offset);
+    return false;
+  }
+  TreeReader reader;
+  pugi::xml_node root;
+  bool ok = reader.onlyElement(document, root);
+  if (ok && std::strcmp(root.name(), "plist") == 0) {
+    pugi::xml_node value;
+    ok = reader.onlyElement(root, value);
+    root = value;
+  }
+  if (ok) ok = reader.read(root, 1, out);
+  if (!ok) error = "malformed: " + reader.error();
+  return ok;
+}
+
+Value parseOrLog(std::string_view xml, std::string_view source) {
+  Value value;
+  std::string error;
+  if (!parseDocument(xml, value, error)) {
+    logf(kTag, "%.*s: %s", int(source.size()), source.data(), error.c_str());
+    return Value();
+  }
+  return value;
+}
+
+Value readOrLog(const std::string& fullPath) {
+  std::string text, error;
+  if (!DiskFile::readText(fullPath, text, error)) {
+    log(kTag, error);
+    return Value();
+  }
+  return parseOrLog(text, fullPath);
+}
+
+const char* typeName(Value::Type type) {
+  switch (type) {
+    case Value::Type::Null:
+      return "nothing";
+    case Value::Type::Map:
+      return "a dictionary";
+    case Value::Type::Vector:
+      return "an array";
+    default:
+      return "a single value";
+  }
+}
+
+// A read result of another type than the caller expects is one log line and an empty container.
+ValueMap expectMap(Value value, std::string_view source) {
+  if (value.getType() == Value::Type::Map) return std::move(value.asValueMap());
+  if (!value.isNull()) {
+    logf(kTag, "%.*s: holds %s, not a dictionary", int(source.size()), source.data(),
+         typeName(value.getType()));
+  }
+  return ValueMap();
+}
+
+ValueVector expectVector(Value value, std::string_view source) {
+  if (value.getType() == Value::Type::Vector) return std::move(value.asValueVector());
+  if (!value.isNull()) {
+    logf(kTag, "%.*s: holds %s, not an array", int(source.size()), source.data(), typeName(value.getType()));
+  }
+  return ValueVector();
+}
+
+// Builds the document text; counts what it had to leave out or replace.
+class DocumentWriter {
+ public:
+  std::string write(const Value& value) {
+    out_ =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+        "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+        "<plist version=\"1.0\">\n";
+    if (value.isNull()) {
+      ++nulls_;
+      out_ += "<dict/>\n";
+    } else {
+      element(value, 0);
+    }
+    out_ += "</plist>\n";
+    return std::move(out_);
+  }
+
+  int replacedCharacters() const { return replaced_; }
+  int nulls() const { return nulls_; }
+
+ private:
+  void element(const Value& value, int depth) {
+    switch (value.getType()) {
+      case Value::Type::Null:
+        ++nulls_;
+        return;
+      case Value::Type::Bool:
+        return line(depth, value.asBool() ? "<true/>" : "<false/>");
+      case Value::Type::Int:
+        return leaf(depth, "integer", std::to_string(value.asInt64()));
+      case Value::Type::Double:
+        return leaf(depth, "real", value.asString());
+      case Value::Type::String:
+        return leaf(depth, "string", value.asString());
+      case Value::Type::Vector:
+        return array(value.asValueVector(), depth);
+      case Value::Type::Map:
+        return dict(value.asValueMap(), depth);
+    }
+  }
+
+  void dict(const ValueMap& map, int depth) {
+    if (map.empty()) return line(depth, "<dict/>");
+    line(depth, "<dict>");
+    for (const auto& [key, value] : map) {
+      if (value.isNull()) {
+        ++nulls_;
+        continue;
+      }
+      leaf(depth + 1, "key", key);
+      element(value, depth + 1);
+    }
+    line(depth, "</dict>");
+  }
+
+  void array(const ValueVector& vector, int depth) {
+    if (vector.empty()) return line(depth, "<array/>");
+    line(depth, "<array>");
+    for (const Value& value : vector) element(value, depth + 1);
+    line(depth, "</array>");
+  }
+
+  void line(int depth, std::string_view text) {
+    out_.append(static_cast<std::size_t>(depth), '\t');
+    out_ += text;
+    out_ += '\n';
+  }
+
+  void leaf(int depth, const char* name, std::string_view text) {
+    out_.append(static_cast<std::size_t>(depth), '\t');
+    out_ += '<';
+    out_ += name;
+    out_ += '>';
+    escaped(text);
+    out_ += "</";
+    out_ += name;
+    out_ += ">\n";
+  }
+
+  // Escapes markup and writes every code point XML 1.0 cannot carry as U+FFFD.
+  void escaped(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+      unsigned char c = static_cast<unsigned char>(text[i]);
+      if (c < 0x80) {
+        ascii(static_cast<char>(c));
+        ++i;
+        continue;
+      }
+      std::size_t length = validSequenceLength(text.substr(i));
+      if (length == 0) {
+        out_ += "\xEF\xBF\xBD";
+        ++replaced_;
+        ++i;
+        continue;
+      }
+      out_.append(text.substr(i, length));
+      i += length;
+    }
+  }
+
+  void ascii(char c) {
+    switch (c) {
+      case '&':
+        out_ += "&amp;";
+        return;
+      case '<':
+        out_ += "&lt;";
+        return;
+      case '>':
+        out_ += "&gt;";
+        return;
+      case '\r':
+        out_ += "&#13;";
+        return;  // a literal one would be read back as a line feed
+      case '\t':
+      case '\n':
+        out_ += c;
+        return;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          out_ += "\xEF\xBF\xBD";
+          ++replaced_;
+        } else {
+          out_ += c;
+        }
+    }
+  }
+
+  // Length of the well-formed UTF-8 sequence at the start of `text` for a code point XML allows; 0 if none.
+  static std::size_t validSequenceLength(std::string_view text) {
+    unsigned char lead = static_cast<unsigned char>(text[0]);
+    std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+      unsigned char next = static_cast<unsigned char>(text[k]);
+      if ((next & 0xC0) != 0x80) return 0;
+      code = (code << 6) | (next & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    bool overlong = code < kSmallest[length];
+    bool surrogate = code >= 0xD800 && code <= 0xDFFF;
+    bool nonCharacter = code == 0xFFFE || code == 0xFFFF;
+    if (overlong || surrogate || nonCharacter || code > 0x10FFFF) return 0;
+    return length;
+  }
+
+  std::string out_;
+  int replaced_ = 0;
+  int nulls_ = 0;
+};
+
+}  // namespace
+
+Value Plist::readValue(const std::string& fullPath) {
+  return readOrLog(fullPath);
+}
+
+ValueMap Plist::readMap(const std::string& fullPath) {
+  return expectMap(readOrLog(fullPath), fullPath);
+}
+
+ValueVector Plist::readVector(const std::string& fullPath) {
+  return expectVector(readOrLog(fullPath), fullPath);
+}
+
+Value Plist::parseValue(std::string_view xml, std::string_view source) {
+  return parseOrLog(xml, source);
+}
+
+ValueMap Plist::parseMap(std::string_view xml, std::string_view source) {
+  return expectMap(parseOrLog(xml, source), source);
+}
+
+ValueVector Plist::parseVector(std::string_view xml, std::string_view source) {
+  return expectVector(parseOrLog(xml, source), source);
+}
+
+std::string Plist::serialize(const Value& value) {
+  DocumentWriter writer;
+  std::string text = writer.write(value);
+  if (writer.replacedCharacters() > 0) {
+    logf(kTag, "wrote %d character(s) that XML cannot carry as U+FFFD", writer.replacedCharacters());
+  }
+  if (writer.nulls() > 0)
+    logf(kTag, "left out %d null value(s), which a property list cannot hold", writer.nulls());
+  return text;
+}
+
+bool Plist::writeMap(const ValueMap& map, const std::string& fullPath) {
+  return writeValue(Value(map), fullPath);
+}
+
+bool Plist::writeValue(const Value& value, const std::string& fullPath) {
+  std::string error;
+  if (DiskFile::writeAtomically(fullPath, serialize(value), error)) return true;
+  log(kTag, error);
+  return false;
+}
+
+}  // namespace engine

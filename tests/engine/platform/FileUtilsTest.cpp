@@ -1,0 +1,380 @@
+#include "engine/platform/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <csignal>
+
+#include "engine/base/Log.h"
+#include "engine/platform/TempDir.h"
+
+using engine::FileUtils;
+using engine::LogCapture;
+using engine::Value;
+using engine::ValueMap;
+
+namespace {
+
+// The folder order the game sets at start-up.
+const std::vector<std::string> kGameOrder = {"",
+                                             "hd",
+                                             "acc",
+                                             "ogg",
+                                             "hd/baloons",
+                                             "hd/buttons",
+                                             "hd/animals",
+                                             "hd/birds",
+                                             "hd/cars",
+                                             "hd/construction",
+                                             "hd/deserts",
+                                             "hd/food",
+                                             "hd/fruits",
+                                             "hd/houses",
+                                             "hd/moto",
+                                             "hd/ships",
+                                             "hd/trees",
+                                             "hd/trucks",
+                                             "hd/sights",
+                                             "hd/special",
+                                             "hd/fish",
+                                             "hd/Parts",
+                                             "hd/Parts/plists",
+                                             "hd/Parts/plists/bigfootCar",
+                                             "hd/Parts/plists/bolidSportCar",
+                                             "hd/Parts/plists/bugattiCar",
+                                             "hd/Parts/plists/bugCar",
+                                             "hd/Parts/plists/futureCar",
+                                             "hd/Parts/plists/hondaCar",
+                                             "hd/Parts/plists/iceCreamCar",
+                                             "hd/Parts/plists/jeepCar",
+                                             "hd/Parts/plists/mclarenCar",
+                                             "hd/Parts/plists/motoCar",
+                                             "hd/Parts/plists/policeCar",
+                                             "hd/Parts/plists/retroBugCar",
+                                             "hd/Parts/plists/retroCar",
+                                             "hd/Parts/plists/smartCar",
+                                             "hd/Parts/plists/wheels",
+                                             "hd/Parts/plists/yellowCar",
+                                             "hd/socialButtons",
+                                             "hd/SmallParts",
+                                             "hd/SmallParts/plists",
+                                             "hd/SmallParts/plists/small_bigfootCar",
+                                             "hd/SmallParts/plists/small_bolidSportCar",
+                                             "hd/SmallParts/plists/small_bugattiCar",
+                                             "hd/SmallParts/plists/small_bugCar",
+                                             "hd/SmallParts/plists/small_futureCar",
+                                             "hd/SmallParts/plists/small_hondaCar",
+                                             "hd/SmallParts/plists/small_iceCreamCar",
+                                             "hd/SmallParts/plists/small_jeepCar",
+                                             "hd/SmallParts/plists/small_mclarenCar",
+                                             "hd/SmallParts/plists/small_motoCar",
+                                             "hd/SmallParts/plists/small_policeCar",
+                                             "hd/SmallParts/plists/small_retroBugCar",
+                                             "hd/SmallParts/plists/small_retroCar",
+                                             "hd/SmallParts/plists/small_smartCar",
+                                             "hd/SmallParts/plists/small_wheels",
+                                             "hd/SmallParts/plists/small_yellowCar",
+                                             "hd/Parts/Prize/New"};
+
+// An asset root and a separate expansion directory, both under one temporary folder.
+class FileUtilsFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FileUtils::resetForTesting();
+    files()->setAssetRoot(root());
+    LogCapture::clear();
+  }
+  void TearDown() override { FileUtils::resetForTesting(); }
+
+  static FileUtils* files() { return FileUtils::getInstance(); }
+  std::string root() const { return dir / "assets/"; }
+  std::string expansion() const { return dir / "expansion/"; }
+  std::string asset(const std::string& relative) { return dir.put("assets/" + relative, relative); }
+  std::size_t logLines() const { return LogCapture::lines().size(); }
+
+  TempDir dir;
+};
+
+}  // namespace
+
+TEST_F(FileUtilsFixture, ANameInTwoFoldersResolvesToTheEarlierFolderOfTheGameOrder) {
+  std::string cars = asset("hd/cars/wheel.png");
+  asset("hd/Parts/wheel.png");
+  std::string prize = asset("hd/Parts/Prize/New/box.png");
+  files()->setSearchPaths({""});
+  files()->setSearchResolutionsOrder(kGameOrder);
+  EXPECT_EQ(files()->fullPathForFilename("wheel.png"), cars);
+  EXPECT_EQ(files()->fullPathForFilename("box.png"), prize);
+  EXPECT_EQ(logLines(), 0u);
+}
+
+struct LookupCase {
+  const char* name;
+  std::vector<std::string> files;  // below the temporary folder
+  std::vector<std::string> searchPaths;
+  std::vector<std::string> order;
+  std::string lookup;
+  std::string expected;  // below the temporary folder; "" = not found
+};
+
+void PrintTo(const LookupCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FileUtilsLookup : public FileUtilsFixture, public ::testing::WithParamInterface<LookupCase> {};
+
+TEST_P(FileUtilsLookup, TriesEachSearchPathThenEachFolderThenTheAssetRoot) {
+  const LookupCase& c = GetParam();
+  for (const std::string& file : c.files) dir.put(file, file);
+  std::vector<std::string> paths;
+  for (const std::string& path : c.searchPaths) paths.push_back(path == "<expansion>" ? expansion() : path);
+  files()->setSearchPaths(paths);
+  files()->setSearchResolutionsOrder(c.order);
+  std::string lookup = c.lookup.starts_with("<tmp>/") ? dir / c.lookup.substr(6) : c.lookup;
+  std::string expected = c.expected.empty() ? "" : dir / c.expected;
+  EXPECT_EQ(files()->fullPathForFilename(lookup), expected);
+  EXPECT_EQ(files()->isFileExist(lookup), !expected.empty());
+  EXPECT_EQ(logLines(), expected.empty() ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileUtilsLookup,
+    ::testing::Values(
+        LookupCase{"RootClosesAnExpansionOnlyList",
+                   {"assets/a.png"},
+                   {"<expansion>"},
+                   {""},
+                   "a.png",
+                   "assets/a.png"},
+        LookupCase{"RootClosesAnEmptyList", {"assets/hd/a.png"}, {}, {"", "hd"}, "a.png", "assets/hd/a.png"},
+        LookupCase{"SearchPathBeforeFolder",
+                   {"assets/a.png", "expansion/hd/a.png"},
+                   {"<expansion>"},
+                   {"", "hd"},
+                   "a.png",
+                   "expansion/hd/a.png"},
+        LookupCase{"FolderOrderWithinOnePath",
+                   {"assets/a.png", "assets/hd/a.png"},
+                   {""},
+                   {"hd", ""},
+                   "a.png",
+                   "assets/hd/a.png"},
+        LookupCase{"EmptyFolderIsThePathItself",
+                   {"assets/a.png", "assets/hd/a.png"},
+                   {""},
+                   {"", "hd"},
+                   "a.png",
+                   "assets/a.png"},
+        LookupCase{"EmptyOrderMeansThePathItself", {"assets/a.png"}, {}, {}, "a.png", "assets/a.png"},
+        LookupCase{"RelativeSearchPathIsBelowTheRoot",
+                   {"assets/a.png", "assets/extra/a.png"},
+                   {"extra/"},
+                   {""},
+                   "a.png",
+                   "assets/extra/a.png"},
+        LookupCase{
+            "FolderSlashesAreIgnored", {"assets/hd/x/a.png"}, {}, {"/hd/x/"}, "a.png", "assets/hd/x/a.png"},
+        LookupCase{"PathFromTheRoot",
+                   {"assets/lang/lang_en.plist"},
+                   {"<expansion>"},
+                   {"", "hd"},
+                   "lang/lang_en.plist",
+                   "assets/lang/lang_en.plist"},
+        LookupCase{"PathBelowAFolder",
+                   {"assets/hd/buttons/B.plist"},
+                   {},
+                   {"", "hd"},
+                   "buttons/B.plist",
+                   "assets/hd/buttons/B.plist"},
+        LookupCase{"AbsolutePathAsItIs",
+                   {"elsewhere/a.png", "assets/a.png"},
+                   {},
+                   {""},
+                   "<tmp>/elsewhere/a.png",
+                   "elsewhere/a.png"},
+        LookupCase{"AbsolutePathIsNotSearched", {"assets/a.png"}, {}, {""}, "<tmp>/nowhere/a.png", ""},
+        LookupCase{"MissingName", {"assets/a.png"}, {"<expansion>"}, {"", "hd"}, "b.png", ""},
+        LookupCase{"ADirectoryIsNotAFile", {"assets/hd/a.png"}, {}, {""}, "hd", ""},
+        LookupCase{"EmptyName", {"assets/a.png"}, {}, {""}, "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FileUtilsFixture, SearchDirectoriesEndWithTheRootOnce) {
+  files()->setSearchPaths({"/abs/exp", "rel", ""});
+  EXPECT_EQ(files()->getSearchDirectories(),
+            (std::vector<std::string>{"/abs/exp/", root() + "rel/", root()}));
+  files()->setSearchPaths({"/abs/exp"});
+  EXPECT_EQ(files()->getSearchDirectories(), (std::vector<std::string>{"/abs/exp/", root()}));
+  EXPECT_EQ(files()->getSearchPaths(), (std::vector<std::string>{"/abs/exp"}));
+}
+
+TEST_F(FileUtilsFixture, TheCacheHoldsUntilAListOrTheRootChangesOrItIsPurged) {
+  std::string rootCopy = asset("a.png");
+  files()->setSearchResolutionsOrder({"", "hd"});
+  EXPECT_EQ(files()->fullPathForFilename("a.png"), rootCopy);
+
+  std::string expansionCopy = dir.put("expansion/a.png", "x");
+  std::string hdCopy = asset("hd/a.png");
+  files()->setSearchResolutionsOrder({"hd", ""});
+  EXPECT_EQ(files()->fullPathForFilename("a.png"), hdCopy);  // a new order is a new lookup
+  std::filesystem::remove(hdCopy);
+  EXPECT_EQ(files()->fullPathForFilename("a.png"), hdCopy);  // the answer is cached
+  files()->purgeCachedEntries();
+  EXPECT_EQ(files()->fullPathForFilename("a.png"), rootCopy);
+
+  files()->setSearchPaths({expansion()});
+  EXPECT_EQ(files()->fullPathForFilename("a.png"), expansionCopy);
+
+  std::string otherRoot = dir.put("other/b.png", "b");
+  files()->setSearchPaths({});
+  files()->setAssetRoot(dir / "other");
+  EXPECT_EQ(files()->fullPathForFilename("a.png"), "");
+  EXPECT_EQ(files()->fullPathForFilename("b.png"), otherRoot);
+}
+
+TEST_F(FileUtilsFixture, WritingThroughFileUtilsClearsTheCache) {
+  std::string rootCopy = asset("a.txt");
+  files()->setSearchResolutionsOrder({"hd", ""});
+  EXPECT_EQ(files()->fullPathForFilename("a.txt"), rootCopy);
+  std::filesystem::create_directories(root() + "hd");
+  ASSERT_TRUE(files()->writeStringToFile("new", root() + "hd/a.txt"));
+  EXPECT_EQ(files()->getStringFromFile("a.txt"), "new");
+  ASSERT_TRUE(files()->removeFile(root() + "hd/a.txt"));
+  EXPECT_EQ(files()->getStringFromFile("a.txt"), "a.txt");
+}
+
+TEST_F(FileUtilsFixture, AssetRootDefaultsToTheWorkingDirectoryAndEndsWithASlash) {
+  FileUtils::resetForTesting();
+  std::string cwd = std::filesystem::current_path().string() + "/";
+  EXPECT_EQ(files()->getAssetRoot(), cwd);
+  files()->setAssetRoot(dir.path() + "assets");
+  EXPECT_EQ(files()->getAssetRoot(), dir.path() + "assets/");
+  EXPECT_EQ(LogCapture::count("not a directory", "FileUtils"), 1u);
+  files()->setAssetRoot("");
+  EXPECT_EQ(files()->getAssetRoot(), cwd);
+}
+
+TEST_F(FileUtilsFixture, WritablePathEndsWithASlashAndIsCreated) {
+  files()->setWritablePath(dir / "data/writable");
+  EXPECT_EQ(files()->getWritablePath(), dir / "data/writable/");
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "data/writable"));
+
+  dir.put("blocker", "a file where the directory should be");
+  files()->setWritablePath(dir / "blocker/sub");
+  EXPECT_EQ(files()->getWritablePath(), dir / "blocker/sub/");
+  EXPECT_EQ(files()->getWritablePath(), dir / "blocker/sub/");
+  EXPECT_EQ(LogCapture::count("blocker", "FileUtils"), 1u);
+}
+
+TEST_F(FileUtilsFixture, BytesAndTextRoundTripAndReplaceTheOldFile) {
+  const std::vector<unsigned char> bytes{0, 1, 2, 255, 0, '\n', 'x'};
+  std::string path = dir / "data.bin";
+  ASSERT_TRUE(files()->writeDataToFile(bytes, path));
+  EXPECT_EQ(files()->getDataFromFile(path), bytes);
+  const std::vector<char> body{'a', '\0', 'b'};
+  ASSERT_TRUE(files()->writeDataToFile(body, path));
+  EXPECT_EQ(files()->getStringFromFile(path), std::string("a\0b", 3));
+  ASSERT_TRUE(files()->writeStringToFile("", path));
+  EXPECT_EQ(files()->getDataFromFile(path), std::vector<unsigned char>{});  // empty, not missing
+  EXPECT_EQ(dir.entryCount(), 1u);                                          // no temporary file left
+  EXPECT_EQ(logLines(), 0u);
+}
+
+TEST_F(FileUtilsFixture, ReadingAMissingFileGivesNothingAndOneLine) {
+  EXPECT_EQ(files()->getDataFromFile("missing.bin"), std::nullopt);
+  EXPECT_EQ(files()->getStringFromFile(dir / "missing.txt"), "");
+  EXPECT_TRUE(files()->getValueMapFromFile("missing.plist").empty());
+  EXPECT_TRUE(files()->getValueVectorFromFile("missing.plist").empty());
+  EXPECT_EQ(logLines(), 4u);
+  EXPECT_EQ(LogCapture::count("missing", "FileUtils"), 4u);
+}
+
+TEST_F(FileUtilsFixture, PropertyListsAreFoundByNameAndWrittenAtomically) {
+  std::string written = root() + "hd/menu.plist";
+  std::filesystem::create_directories(root() + "hd");
+  ValueMap menu{{"01", ValueMap{{"submenu_src", "cars_levels.plist"}}}, {"00", 5}};
+  ASSERT_TRUE(files()->writeValueMapToFile(menu, written));
+  files()->setSearchResolutionsOrder({"", "hd"});
+  EXPECT_EQ(files()->getValueMapFromFile("menu.plist"), menu);
+  dir.put("assets/list.plist", "<plist><array><string>a</string></array></plist>");
+  EXPECT_EQ(files()->getValueVectorFromFile("list.plist"), engine::ValueVector{Value("a")});
+  EXPECT_EQ(logLines(), 0u);
+}
+
+struct FailedWriteCase {
+  const char* name;
+  std::string target;  // below the temporary folder
+};
+
+void PrintTo(const FailedWriteCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FileUtilsFailedWrite : public FileUtilsFixture,
+                             public ::testing::WithParamInterface<FailedWriteCase> {};
+
+TEST_P(FileUtilsFailedWrite, ReturnsFalseWithOneLineAndLeavesNothingBehind) {
+  dir.put("dir/inside", "keeps the directory non-empty");
+  dir.put("file", "a file, not a directory");
+  std::size_t entries = dir.entryCount();
+  std::string target = dir / GetParam().target;
+  EXPECT_FALSE(files()->writeStringToFile("data", target));
+  EXPECT_EQ(LogCapture::count(target, "FileUtils"), 1u);
+  EXPECT_EQ(logLines(), 1u);
+  EXPECT_EQ(dir.entryCount(), entries);
+  EXPECT_EQ(TempDir::slurp(dir / "file"), "a file, not a directory");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FileUtilsFailedWrite,
+                         ::testing::Values(FailedWriteCase{"MissingDirectory", "missing/x.txt"},
+                                           FailedWriteCase{"ParentIsAFile", "file/x.txt"},
+                                           FailedWriteCase{"TargetIsADirectory", "dir"},
+                                           FailedWriteCase{"DirectoryPath", "dir/"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The file-size limit makes the write itself fail half-way, which works even with root rights.
+TEST_F(FileUtilsFixture, AWriteThatFailsHalfWayLeavesTheOldFile) {
+  std::string path = dir.put("prize.plist", "old content");
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 1024;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  bool written = files()->writeStringToFile(std::string(4096, 'n'), path);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previousHandler);
+
+  EXPECT_FALSE(written);
+  EXPECT_EQ(TempDir::slurp(path), "old content");
+  EXPECT_EQ(dir.entryCount(), 1u);
+  EXPECT_EQ(LogCapture::count("prize.plist", "FileUtils"), 1u);
+}
+
+TEST_F(FileUtilsFixture, RenameReplacesTheTargetAndRemoveDeletes) {
+  std::string from = dir.put("new.plist", "new");
+  std::string to = dir.put("BrandVersionInfo.plist", "old");
+  ASSERT_TRUE(files()->renameFile(from, to));
+  EXPECT_EQ(TempDir::slurp(to), "new");
+  EXPECT_FALSE(files()->isFileExist(from));
+  ASSERT_TRUE(files()->removeFile(to));
+  EXPECT_FALSE(files()->isFileExist(to));
+  EXPECT_EQ(logLines(), 0u);
+}
+
+TEST_F(FileUtilsFixture, RenamingOrRemovingWhatIsNotThereFailsWithOneLineEach) {
+  std::string target = dir.put("keep.txt", "kept");
+  EXPECT_FALSE(files()->renameFile(dir / "absent.txt", target));
+  EXPECT_FALSE(files()->removeFile(dir / "absent.txt"));
+  EXPECT_FALSE(files()->removeFile(dir.path()));
+  EXPECT_EQ(TempDir::slurp(target), "kept");
+  EXPECT_EQ(LogCapture::count("absent.txt", "FileUtils"), 2u);
+  EXPECT_EQ(logLines(), 3u);
+}
+
+TEST(FileUtilsPaths, AbsoluteMeansStartingAtTheFileSystemRoot) {
+  EXPECT_TRUE(FileUtils::isAbsolutePath("/a/b.png"));
+  EXPECT_TRUE(FileUtils::isAbsolutePath("/"));
+  EXPECT_FALSE(FileUtils::isAbsolutePath("a/b.png"));
+  EXPECT_FALSE(FileUtils::isAbsolutePath("./a"));
+  EXPECT_FALSE(FileUtils::isAbsolutePath(""));
+}
