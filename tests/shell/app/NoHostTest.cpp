@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/FallbackCases.h"
+#include "shell/ShellTest.h"
+
+namespace {
+
+// This program never starts a Java VM: every host call falls back.
+class NoHostTest : public ShellTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(NoHostTest, WithoutAJavaVmEveryOperationGivesItsFallback) {
+  GetParam().check();
+  EXPECT_FALSE(engine::LogCapture::contains("test JniAdHelper"));
+  EXPECT_FALSE(engine::LogCapture::contains("IMEI is"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, NoHostTest, ::testing::ValuesIn(fallbackCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using NoHostGateTest = ShellTest;
+
+TEST_F(NoHostGateTest, WithoutAHostTheFullScreenGateStillKeepsItsTime) {
+  NativeInterface::ShowFullScreenBanner();
+  engine::Clock::set(kNow + 61);
+  NativeInterface::ShowFullScreenBanner();
+  EXPECT_EQ(storedSettings().at("appStartTime_fullSceen").asInt(), kNow + 61);
+}
+
+}  // namespace

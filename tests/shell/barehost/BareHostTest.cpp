@@ -1,0 +1,39 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/FallbackCases.h"
+#include "shell/HostJvm.h"
+#include "shell/ShellTest.h"
+
+namespace {
+
+// The host class of this program has none of the methods the game calls (see host/).
+[[maybe_unused]] const auto* const kJvm = ::testing::AddGlobalTestEnvironment(new HostJvmEnvironment(BARE_HOST_JAR, {}));
+
+class BareHostTest : public ShellTest, public ::testing::WithParamInterface<FallbackCase> {};
+
+TEST_P(BareHostTest, AHostWithoutTheMethodGivesTheFallbackAndTheGameSaysNoMore) {
+  GetParam().check();
+  EXPECT_FALSE(engine::LogCapture::contains("test JniAdHelper"));
+  EXPECT_FALSE(engine::LogCapture::contains("IMEI is"));
+  // The lookup failures are the JNI helper's own lines.
+  EXPECT_TRUE(engine::LogCapture::contains("not found", "JniHelper"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, BareHostTest, ::testing::ValuesIn(fallbackCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+using ThrowingHostTest = ShellTest;
+
+TEST_F(ThrowingHostTest, AHostMethodThatThrowsGivesTheFallbackAndLaterCallsStillWork) {
+  NativeInterface::HideChartboost();
+  EXPECT_EQ(JniAdHelper::getStringResource(1400), "");
+  EXPECT_EQ(engine::LogCapture::count("threw", "JniHelper"), 2u);
+
+  // The VM is still usable: a later lookup of a real method succeeds.
+  setJavaProperty("mossberry.test", "after");
+  EXPECT_EQ(NativeInterface::getImei(), "NoIMEI");
+}
+
+}  // namespace
