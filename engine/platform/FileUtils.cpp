@@ -33,9 +33,7 @@ std::string homeDirectory() {
 }
 
 std::string defaultWritablePath() {
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  std::string base = dataHome && *dataHome == '/' ? dataHome : homeDirectory() + "/.local/share";
-  return base + "/mossberry/files/";
+  return FileUtils::userDataDirectory() + "files/";
 }
 
 // A resolution folder as a path fragment: "" stays "", "hd/cars/" and "/hd/cars" become "hd/cars/".
@@ -187,6 +185,12 @@ void FileUtils::setWritablePath(const std::string& dir) {
   std::lock_guard lock(mutex_);
   writablePath_ = dir.empty() ? defaultWritablePath() : withTrailingSlash(dir);
   writablePathChecked_ = false;
+}
+
+std::string FileUtils::userDataDirectory() {
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  std::string base = dataHome && *dataHome == '/' ? dataHome : homeDirectory() + "/.local/share";
+  return base + "/mossberry/";
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& nameOrPath) {

@@ -58,9 +58,11 @@ class FileUtils {
   void purgeCachedEntries();
 
   // The directory for downloaded and generated files, ending with "/"; created when missing.
-  // Default: $XDG_DATA_HOME (or ~/.local/share) + "/mossberry/files/". "" restores the default.
+  // Default: userDataDirectory() + "files/". "" restores the default.
   std::string getWritablePath();
   void setWritablePath(const std::string& dir);
+  // The program's per-user data folder: $XDG_DATA_HOME (or ~/.local/share) + "/mossberry/".
+  static std::string userDataDirectory();
 
   // Reading a name or path; a missing file gives nullopt / "" / an empty container.
   std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& nameOrPath);

@@ -1,0 +1,131 @@
+#include "engine/platform/Settings.h"
+
+#include <sys/stat.h>
+
+#include "engine/base/Log.h"
+#include "engine/platform/DiskFile.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Plist.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kTag = "Settings";
+
+std::string defaultStorePath() {
+  return FileUtils::userDataDirectory() + "settings.plist";
+}
+
+bool pathExists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+Settings* Settings::getInstance() {
+  static Settings instance;
+  return &instance;
+}
+
+Settings::Settings() : storePath_(defaultStorePath()) {}
+
+void Settings::resetForTesting() {
+  getInstance()->setStorePath("");
+}
+
+void Settings::setStorePath(const std::string& fullPath) {
+  std::lock_guard lock(mutex_);
+  storePath_ = fullPath.empty() ? defaultStorePath() : fullPath;
+  values_.clear();
+  loaded_ = false;
+}
+
+std::string Settings::getStorePath() const {
+  std::lock_guard lock(mutex_);
+  return storePath_;
+}
+
+void Settings::loadIfNeededLocked() {
+  if (loaded_) return;
+  loaded_ = true;
+  if (!pathExists(storePath_)) {
+    logf(kTag, "no settings store at %s yet: starting empty", storePath_.c_str());
+    return;
+  }
+  // A corrupt store reads as empty with Plist's own log line; the file stays until the next flush.
+  values_ = Plist::readMap(storePath_);
+}
+
+const Value* Settings::findLocked(const std::string& key) {
+  loadIfNeededLocked();
+  return values_.find(key);
+}
+
+void Settings::setLocked(const std::string& key, Value value) {
+  loadIfNeededLocked();
+  values_.set(key, std::move(value));
+}
+
+bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
+  std::lock_guard lock(mutex_);
+  const Value* value = findLocked(key);
+  return value ? value->asBool() : defaultValue;
+}
+
+int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
+  std::lock_guard lock(mutex_);
+  const Value* value = findLocked(key);
+  return value ? value->asInt() : defaultValue;
+}
+
+double Settings::getDoubleForKey(const std::string& key, double defaultValue) {
+  std::lock_guard lock(mutex_);
+  const Value* value = findLocked(key);
+  return value ? value->asDouble() : defaultValue;
+}
+
+std::string Settings::getStringForKey(const std::string& key, const std::string& defaultValue) {
+  std::lock_guard lock(mutex_);
+  const Value* value = findLocked(key);
+  return value ? value->asString() : defaultValue;
+}
+
+void Settings::setBoolForKey(const std::string& key, bool value) {
+  std::lock_guard lock(mutex_);
+  setLocked(key, Value(value));
+}
+
+void Settings::setIntegerForKey(const std::string& key, int value) {
+  std::lock_guard lock(mutex_);
+  setLocked(key, Value(value));
+}
+
+void Settings::setDoubleForKey(const std::string& key, double value) {
+  std::lock_guard lock(mutex_);
+  setLocked(key, Value(value));
+}
+
+void Settings::setStringForKey(const std::string& key, const std::string& value) {
+  std::lock_guard lock(mutex_);
+  setLocked(key, Value(value));
+}
+
+bool Settings::flush() {
+  std::lock_guard lock(mutex_);
+  loadIfNeededLocked();
+  std::string error;
+  bool written = DiskFile::makeDirectories(DiskFile::parentDirectory(storePath_), error) &&
+                 DiskFile::writeAtomically(storePath_, Plist::serialize(Value(values_)), error, 0600);
+  if (!written) logf(kTag, "settings not saved: %s", error.c_str());
+  return written;
+}
+
+ValueMap Settings::allValues() {
+  std::lock_guard lock(mutex_);
+  loadIfNeededLocked();
+  return values_;
+}
+
+}  // namespace engine

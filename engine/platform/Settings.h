@@ -1,0 +1,65 @@
+#pragma once
+
+#include <mutex>
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+// The key-value settings store: the game's small persistent state (sound on, first start, counters).
+//
+// Every reader supplies its default, used while the key is absent. A value set is visible at once;
+// flush() persists the whole store atomically as a property list (owner-only permissions). Values
+// come back with the type they were stored with; reading a key as another type converts it as Value
+// does (a stored "12" read as an integer is 12).
+//
+// The store lives in one file outside the writable directory, so no downloaded file can replace it.
+// It is loaded on first use; a missing or corrupt file starts an empty store with one log line and is
+// left alone until the next successful flush replaces it.
+//
+//   auto* settings = Settings::getInstance();
+//   if (settings->getBoolForKey("musicOn", true)) { /* play */ }
+//   settings->setIntegerForKey("StarsCount", 0);
+//   settings->flush();
+class Settings {
+ public:
+  static Settings* getInstance();
+  // Forgets every value and goes back to the default store path; no file is touched.
+  static void resetForTesting();
+
+  // The store file. Default: FileUtils::userDataDirectory() + "settings.plist"; "" restores it.
+  // Setting it drops the values in memory (flushed or not); the new file is loaded on next use.
+  void setStorePath(const std::string& fullPath);
+  std::string getStorePath() const;
+
+  // Reading, with the caller's default for an absent key.
+  bool getBoolForKey(const std::string& key, bool defaultValue = false);
+  int getIntegerForKey(const std::string& key, int defaultValue = 0);
+  double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+  std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+  // Writing: replaces the key's value and type.
+  void setBoolForKey(const std::string& key, bool value);
+  void setIntegerForKey(const std::string& key, int value);
+  void setDoubleForKey(const std::string& key, double value);
+  void setStringForKey(const std::string& key, const std::string& value);
+
+  // Writes the whole store to its file; false and one log line when it cannot (the values stay).
+  bool flush();
+  // Every key with its stored value, in the order the keys were first stored.
+  ValueMap allValues();
+
+ private:
+  Settings();
+  const Value* findLocked(const std::string& key);
+  void setLocked(const std::string& key, Value value);
+  void loadIfNeededLocked();
+
+  mutable std::mutex mutex_;
+  std::string storePath_;
+  bool loaded_ = false;
+  ValueMap values_;
+};
+
+}  // namespace engine
