@@ -24,7 +24,7 @@ const char* DesktopOptions::usage() {
          "  --headless         no window; frames run on a virtual clock\n"
          "  --script FILE      run the script, then exit (headless)\n"
          "  --assets DIR       the asset folder (default: the sample assets of the build)\n"
-         "  --data DIR         the writable folder and the settings store (default: ~/.local/share/mossberry)\n"
+         "  --data DIR         DIR/files is the writable folder, DIR/settings.plist the settings store\n"
          "  --size WxH         the window size in pixels (default 852x640)\n"
          "  --lang CODE        the device language, such as fr or de\n"
          "  --setting K=V      store a setting before the game starts, as the host would\n"

@@ -136,19 +136,19 @@ void GameApplication::seedCategorySettings() {
 void GameApplication::applicationDidEnterBackground() {
   engine::Director::getInstance()->stopAnimation();
   engine::log(kTag, "applicationDidEnterBackground");
-  auto& audio = engine::AudioEngine::getInstance();
-  if (audio.isBackgroundMusicPlaying()) audio.pauseBackgroundMusic();
+  auto* audio = engine::AudioEngine::getInstance();
+  if (audio->isBackgroundMusicPlaying()) audio->pauseBackgroundMusic();
 }
 
 void GameApplication::applicationWillEnterForeground() {
   engine::Director::getInstance()->startAnimation();
   engine::log(kTag, "applicationWillEnterForeground");
   if (engine::Settings::getInstance()->getBoolForKey("musicOn", true)) {
-    engine::AudioEngine::getInstance().resumeBackgroundMusic();
+    engine::AudioEngine::getInstance()->resumeBackgroundMusic();
   }
 }
 
 void GameApplication::applicationWillTerminate() {
-  engine::AudioEngine::getInstance().end();
+  engine::AudioEngine::end();
   engine::Director::getInstance()->purgeCachedData();
 }

@@ -18,15 +18,18 @@ constexpr std::int64_t kFullScreenAdPause = 60;
 
 bool advertisementAllowed() { return engine::Settings::getInstance()->getBoolForKey(kShowAdvertisementKey, true); }
 
-const char* languageFile(engine::LanguageType language) {
+// The language file of the device language; English for every language without a file of its own.
+const char* languageFile() {
+  engine::Application* application = engine::Application::getInstance();
+  engine::LanguageType language = application ? application->getCurrentLanguage() : engine::LanguageType::English;
   switch (language) {
-    case engine::LanguageType::FRENCH:
+    case engine::LanguageType::French:
       return "lang/lang_fr.plist";
-    case engine::LanguageType::GERMAN:
+    case engine::LanguageType::German:
       return "lang/lang_de.plist";
-    case engine::LanguageType::SPANISH:
+    case engine::LanguageType::Spanish:
       return "lang/lang_es.plist";
-    case engine::LanguageType::RUSSIAN:
+    case engine::LanguageType::Russian:
       return "lang/lang_ru.plist";
     default:
       return "lang/lang_en.plist";
@@ -88,8 +91,7 @@ std::string NativeInterface::getImei() { return JniAdHelper::getImei(); }
 int NativeInterface::getDifferenceBetweenTimeZones() { return JniAdHelper::getDifferenceBetweenTimeZones(); }
 
 std::string NativeInterface::getStringResource(int id) {
-  const char* file = languageFile(engine::Application::getInstance()->getCurrentLanguage());
-  engine::ValueMap texts = engine::FileUtils::getInstance()->getValueMapFromFile(file);
+  engine::ValueMap texts = engine::FileUtils::getInstance()->getValueMapFromFile(languageFile());
   const engine::Value* text = texts.find(std::to_string(id));
   return text ? text->asString() : std::string();
 }
