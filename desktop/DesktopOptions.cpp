@@ -31,7 +31,8 @@ const char* DesktopOptions::usage() {
          "  --no-host          run without the Java host: every host call falls back\n";
 }
 
-std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments, std::string& error) {
+std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
+                                                    std::string& error) {
   DesktopOptions options;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& name = arguments[i];

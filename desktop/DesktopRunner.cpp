@@ -85,8 +85,8 @@ void DesktopRunner::prepareView() {
 // the frames.
 void DesktopRunner::useVirtualClock() {
   engine::Clock::set(engine::Clock::unixSeconds(), engine::Clock::timeOfDay().microseconds);
-  engine::Director::getInstance()->getScheduler()->scheduleUpdate(&clockTarget, -1000, false,
-                                                                    [](float dt) { engine::Clock::advance(dt); });
+  engine::Director::getInstance()->getScheduler()->scheduleUpdate(
+      &clockTarget, -1000, false, [](float dt) { engine::Clock::advance(dt); });
 }
 
 // The phone's native start hook: one line, then the application object.

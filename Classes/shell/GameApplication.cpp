@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/core/GLView.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Scene.h"
 #include "shell/ChartBoostHelper.h"
@@ -32,26 +32,49 @@ constexpr const char* kSeedingDoneKey = "cars_levels.plist1";
 
 // Each prize car model has a folder of big part sheets and one of small ones.
 constexpr std::string_view kCarPartFolders[] = {
-    "bigfootCar", "bolidSportCar", "bugattiCar", "bugCar",     "futureCar", "hondaCar", "iceCreamCar", "jeepCar",
-    "mclarenCar", "motoCar",       "policeCar",  "retroBugCar", "retroCar", "smartCar", "wheels",      "yellowCar",
+    "bigfootCar",  "bolidSportCar", "bugattiCar", "bugCar",    "futureCar", "hondaCar",
+    "iceCreamCar", "jeepCar",       "mclarenCar", "motoCar",   "policeCar", "retroBugCar",
+    "retroCar",    "smartCar",      "wheels",     "yellowCar",
 };
 
 std::vector<std::string> buildResourceSearchOrder() {
   std::vector<std::string> order = {
-      "",           "hd",          "acc",         "ogg",      "hd/baloons", "hd/buttons", "hd/animals",
-      "hd/birds",   "hd/cars",     "hd/construction", "hd/deserts", "hd/food", "hd/fruits", "hd/houses",
-      "hd/moto",    "hd/ships",    "hd/trees",    "hd/trucks", "hd/sights", "hd/special", "hd/fish",
-      "hd/Parts",   "hd/Parts/plists",
+      "",
+      "hd",
+      "acc",
+      "ogg",
+      "hd/baloons",
+      "hd/buttons",
+      "hd/animals",
+      "hd/birds",
+      "hd/cars",
+      "hd/construction",
+      "hd/deserts",
+      "hd/food",
+      "hd/fruits",
+      "hd/houses",
+      "hd/moto",
+      "hd/ships",
+      "hd/trees",
+      "hd/trucks",
+      "hd/sights",
+      "hd/special",
+      "hd/fish",
+      "hd/Parts",
+      "hd/Parts/plists",
   };
   for (std::string_view car : kCarPartFolders) order.push_back("hd/Parts/plists/" + std::string(car));
   order.insert(order.end(), {"hd/socialButtons", "hd/SmallParts", "hd/SmallParts/plists"});
-  for (std::string_view car : kCarPartFolders) order.push_back("hd/SmallParts/plists/small_" + std::string(car));
+  for (std::string_view car : kCarPartFolders)
+    order.push_back("hd/SmallParts/plists/small_" + std::string(car));
   order.push_back("hd/Parts/Prize/New");
   return order;
 }
 
 // "01" .. "09", then "10", "11", ...
-std::string categoryKey(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+std::string categoryKey(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
 
 // Until the logo screen exists, the game opens on an empty scene.
 engine::Scene* createFirstScene() {
@@ -84,9 +107,10 @@ bool GameApplication::applicationDidFinishLaunching() {
   writeFirstRunSettings();
   if (settings->getIntegerForKey(kSeedingDoneKey, 0) == 0) seedCategorySettings();
 
-  director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight, engine::ResolutionPolicy::FixedHeight);
+  director->getOpenGLView()->setDesignResolutionSize(kDesignWidth, kDesignHeight,
+                                                     engine::ResolutionPolicy::FixedHeight);
   director->setDisplayStats(false);
-  director->setAnimationInterval(1.0f / 60);
+  director->setAnimationInterval(1.0 / 60);
 
   // The prize count runs from 0 in every run of the app.
   settings->setIntegerForKey("StarsCount", 0);

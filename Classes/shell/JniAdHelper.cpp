@@ -50,7 +50,9 @@ class HostMethod {
   engine::JniLocalRef<jclass> hostClass_;
 };
 
-void callVoid(const char* method) { HostMethod(method, "()V").callVoid(); }
+void callVoid(const char* method) {
+  HostMethod(method, "()V").callVoid();
+}
 
 void callWithText(const char* method, const std::string& text) {
   HostMethod(method, "(Ljava/lang/String;)V").callVoidWithText(text);
@@ -58,7 +60,9 @@ void callWithText(const char* method, const std::string& text) {
 
 }  // namespace
 
-void JniAdHelper::showFullScreenBanner() { callVoid("showFullScreenBanner"); }
+void JniAdHelper::showFullScreenBanner() {
+  callVoid("showFullScreenBanner");
+}
 
 void JniAdHelper::showAdMob() {
   engine::log(kTag, "JniAdHelper - showAdMob");
@@ -74,9 +78,13 @@ bool JniAdHelper::showChartboost(int type) {
   return HostMethod("showChartboost", "(I)Z").callBool(static_cast<jint>(type)).value_or(false);
 }
 
-void JniAdHelper::hideChartboost() { callVoid("hideChartboost"); }
+void JniAdHelper::hideChartboost() {
+  callVoid("hideChartboost");
+}
 
-bool JniAdHelper::isChartboostVisible() { return HostMethod("isChartboostVisible", "()Z").callBool().value_or(false); }
+bool JniAdHelper::isChartboostVisible() {
+  return HostMethod("isChartboostVisible", "()Z").callBool().value_or(false);
+}
 
 void JniAdHelper::JniCallBrowser(const std::string& url) {
   engine::log(kTag, "JniAdHelper - JniCallBrowser");
@@ -134,5 +142,7 @@ int JniAdHelper::getDifferenceBetweenTimeZones() {
 }
 
 std::string JniAdHelper::getStringResource(int id) {
-  return HostMethod("getStringResource", "(I)Ljava/lang/String;").callString(static_cast<jint>(id)).value_or("");
+  return HostMethod("getStringResource", "(I)Ljava/lang/String;")
+      .callString(static_cast<jint>(id))
+      .value_or("");
 }

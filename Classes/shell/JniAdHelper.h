@@ -31,8 +31,8 @@ class JniAdHelper {
   static void hidePlusOne();
 
   // Device state.
-  static bool isNetworkAvailable();             // false without a host
-  static std::string getImei();                 // "NoIMEI" without a host
-  static int getDifferenceBetweenTimeZones();   // 2 without a host
+  static bool isNetworkAvailable();              // false without a host
+  static std::string getImei();                  // "NoIMEI" without a host
+  static int getDifferenceBetweenTimeZones();    // 2 without a host
   static std::string getStringResource(int id);  // "" without a host
 };

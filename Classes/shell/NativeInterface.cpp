@@ -16,12 +16,15 @@ constexpr const char* kLastFullScreenAdKey = "appStartTime_fullSceen";
 // A full-screen ad is asked for only when more than this many seconds passed since the last one.
 constexpr std::int64_t kFullScreenAdPause = 60;
 
-bool advertisementAllowed() { return engine::Settings::getInstance()->getBoolForKey(kShowAdvertisementKey, true); }
+bool advertisementAllowed() {
+  return engine::Settings::getInstance()->getBoolForKey(kShowAdvertisementKey, true);
+}
 
 // The language file of the device language; English for every language without a file of its own.
 const char* languageFile() {
   engine::Application* application = engine::Application::getInstance();
-  engine::LanguageType language = application ? application->getCurrentLanguage() : engine::LanguageType::English;
+  engine::LanguageType language =
+      application ? application->getCurrentLanguage() : engine::LanguageType::English;
   switch (language) {
     case engine::LanguageType::French:
       return "lang/lang_fr.plist";
@@ -56,39 +59,61 @@ void NativeInterface::ShowAdvertisement() {
   if (advertisementAllowed()) JniAdHelper::showAdMob();
 }
 
-void NativeInterface::HideAdvertisement() { JniAdHelper::hideAdMob(); }
+void NativeInterface::HideAdvertisement() {
+  JniAdHelper::hideAdMob();
+}
 
 bool NativeInterface::ShowChartboost(ChartboostAdType type) {
   if (!advertisementAllowed()) return false;
   return JniAdHelper::showChartboost(static_cast<int>(type));
 }
 
-void NativeInterface::HideChartboost() { JniAdHelper::hideChartboost(); }
+void NativeInterface::HideChartboost() {
+  JniAdHelper::hideChartboost();
+}
 
-int NativeInterface::ShowAdvertisementInt() { return -1; }
+int NativeInterface::ShowAdvertisementInt() {
+  return -1;
+}
 
 void NativeInterface::ShowAllert() {}
 
-void NativeInterface::callBrowser(const std::string& url) { JniAdHelper::JniCallBrowser(url); }
+void NativeInterface::callBrowser(const std::string& url) {
+  JniAdHelper::JniCallBrowser(url);
+}
 
-void NativeInterface::callPhone(const std::string& number) { JniAdHelper::callPhone(number); }
+void NativeInterface::callPhone(const std::string& number) {
+  JniAdHelper::callPhone(number);
+}
 
-void NativeInterface::openMoreGameInMarket(int gameNumber) { JniAdHelper::openMoreGameInMarket(gameNumber); }
+void NativeInterface::openMoreGameInMarket(int gameNumber) {
+  JniAdHelper::openMoreGameInMarket(gameNumber);
+}
 
 void NativeInterface::openGameByPackage(const std::string& packageOrLink) {
   engine::log("NativeInterface", "NativeInterface::openGameByPackage");
   JniAdHelper::openLinkOrPackage(packageOrLink);
 }
 
-void NativeInterface::showPlusOne() { JniAdHelper::showPlusOne(); }
+void NativeInterface::showPlusOne() {
+  JniAdHelper::showPlusOne();
+}
 
-void NativeInterface::hidePlusOne() { JniAdHelper::hidePlusOne(); }
+void NativeInterface::hidePlusOne() {
+  JniAdHelper::hidePlusOne();
+}
 
-bool NativeInterface::isNetworkAvailable() { return JniAdHelper::isNetworkAvailable(); }
+bool NativeInterface::isNetworkAvailable() {
+  return JniAdHelper::isNetworkAvailable();
+}
 
-std::string NativeInterface::getImei() { return JniAdHelper::getImei(); }
+std::string NativeInterface::getImei() {
+  return JniAdHelper::getImei();
+}
 
-int NativeInterface::getDifferenceBetweenTimeZones() { return JniAdHelper::getDifferenceBetweenTimeZones(); }
+int NativeInterface::getDifferenceBetweenTimeZones() {
+  return JniAdHelper::getDifferenceBetweenTimeZones();
+}
 
 std::string NativeInterface::getStringResource(int id) {
   engine::ValueMap texts = engine::FileUtils::getInstance()->getValueMapFromFile(languageFile());

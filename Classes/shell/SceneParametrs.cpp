@@ -2,4 +2,6 @@
 
 #include "engine/base/Log.h"
 
-SceneParametrs::SceneParametrs() { engine::log("SceneParametrs", "SceneParametrs"); }
+SceneParametrs::SceneParametrs() {
+  engine::log("SceneParametrs", "SceneParametrs");
+}

@@ -4,17 +4,20 @@
 #include <vector>
 
 #include "DesktopOptions.h"
+#include "shell/CaseName.h"
 
 namespace {
+
+using shelltest::PrintTo;
 
 using Arguments = std::vector<std::string>;
 
 TEST(DesktopOptionsTest, EveryOptionIsRead) {
   std::string error;
-  auto options = DesktopOptions::parse({"--headless", "--script", "run.txt", "--assets", "/a", "--data", "/d",
-                                        "--size", "1280x720", "--lang", "fr", "--setting", "app_version=1.2=3",
-                                        "--setting", "expansion_directory=", "--no-host"},
-                                       error);
+  auto options = DesktopOptions::parse(
+      {"--headless", "--script", "run.txt", "--assets", "/a", "--data", "/d", "--size", "1280x720", "--lang",
+       "fr", "--setting", "app_version=1.2=3", "--setting", "expansion_directory=", "--no-host"},
+      error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_TRUE(options->noHost);
@@ -63,6 +66,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"SizeHuge", {"--size", "99999999x640"}, "99999999x640"},
                       BadCommandLine{"SettingWithoutEquals", {"--setting", "musicOn"}, "musicOn"},
                       BadCommandLine{"SettingWithoutKey", {"--setting", "=1"}, "=1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    shelltest::CaseName());
 
 }  // namespace

@@ -10,13 +10,16 @@
 
 #include <rapidjson/document.h>
 
+#include "shell/CaseName.h"
 #include "shell/TemporaryFolder.h"
 
 extern char** environ;
 
 namespace {
 
-struct Run {
+using shelltest::PrintTo;
+
+struct ProgramRun {
   int exitCode = -1;
   std::string errors;  // standard error
 };
@@ -24,7 +27,7 @@ struct Run {
 // Runs the program with `arguments` and waits for it to end.
 class MossberryProgramTest : public ::testing::Test {
  protected:
-  Run mossberry(const std::vector<std::string>& arguments) {
+  ProgramRun mossberry(const std::vector<std::string>& arguments) {
     std::vector<std::string> all = {MOSSBERRY_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -37,7 +40,7 @@ class MossberryProgramTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t child = 0;
-    Run run;
+    ProgramRun run;
     int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
@@ -56,8 +59,9 @@ class MossberryProgramTest : public ::testing::Test {
     auto category = [](const std::string& levels) {
       return "<dict><key>submenu_src</key><string>" + levels + "</string></dict>";
     };
-    folder_.write("assets/menu.plist", plistDocument("<dict><key>01</key>" + category("cars_levels.plist") +
-                                                     "<key>02</key>" + category("fish_levels.plist") + "</dict>"));
+    folder_.write("assets/menu.plist",
+                  plistDocument("<dict><key>01</key>" + category("cars_levels.plist") + "<key>02</key>" +
+                                category("fish_levels.plist") + "</dict>"));
     return folder_ / "assets";
   }
 
@@ -74,10 +78,12 @@ class MossberryProgramTest : public ::testing::Test {
 };
 
 TEST_F(MossberryProgramTest, AHeadlessScriptRunsTheGameAndWritesItsSettings) {
-  std::string script = writeScript("wait 1\nbackground\nwait 0.5\nforeground\nwait 0.5\n"
-                                   "settings " + (folder_ / "settings.json") + "\nlog " + (folder_ / "log.txt") + "\n");
-  Run run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data", folder_ / "data",
-                       "--script", script, "--setting", "app_version=2.0.1"});
+  std::string script = writeScript(
+      "wait 1\nbackground\nwait 0.5\nforeground\nwait 0.5\n"
+      "settings " +
+      (folder_ / "settings.json") + "\nlog " + (folder_ / "log.txt") + "\n");
+  ProgramRun run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data",
+                              folder_ / "data", "--script", script, "--setting", "app_version=2.0.1"});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   rapidjson::Document settings = readJson("settings.json");
@@ -97,8 +103,8 @@ TEST_F(MossberryProgramTest, AHeadlessScriptRunsTheGameAndWritesItsSettings) {
 
 TEST_F(MossberryProgramTest, TheWindowSizeSetsTheVisibleWidth) {
   std::string script = writeScript("wait 0.1\ndump " + (folder_ / "scene.json") + "\n");
-  Run run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data", folder_ / "data",
-                       "--size", "1280x720", "--script", script});
+  ProgramRun run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data",
+                              folder_ / "data", "--size", "1280x720", "--script", script});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
 
   rapidjson::Document dump = readJson("scene.json");
@@ -112,7 +118,7 @@ TEST_F(MossberryProgramTest, TheGameStartsOnTheSampleAssets) {
     GTEST_SKIP() << "the sample assets are not generated";
   }
   std::string script = writeScript("wait 2\nsettings " + (folder_ / "settings.json") + "\n");
-  Run run = mossberry({"--headless", "--no-host", "--data", folder_ / "data", "--script", script});
+  ProgramRun run = mossberry({"--headless", "--no-host", "--data", folder_ / "data", "--script", script});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   rapidjson::Document settings = readJson("settings.json");
   ASSERT_TRUE(settings.IsObject());
@@ -121,7 +127,8 @@ TEST_F(MossberryProgramTest, TheGameStartsOnTheSampleAssets) {
 
 TEST_F(MossberryProgramTest, WithTheHostTheJavaVmRunsTheHostJar) {
   std::string script = writeScript("wait 0.1\nlog " + (folder_ / "log.txt") + "\n");
-  Run run = mossberry({"--headless", "--assets", writeFixtureAssets(), "--data", folder_ / "data", "--script", script});
+  ProgramRun run = mossberry(
+      {"--headless", "--assets", writeFixtureAssets(), "--data", folder_ / "data", "--script", script});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   std::string log = folder_.read("log.txt");
   EXPECT_NE(log.find("mossberry-host.jar"), std::string::npos) << log;
@@ -139,9 +146,10 @@ class MossberryFailureTest : public MossberryProgramTest, public ::testing::With
 
 TEST_P(MossberryFailureTest, ARunThatCannotGoAsAskedEndsNonZeroAndSaysWhy) {
   std::vector<std::string> arguments = GetParam().arguments;
-  arguments.insert(arguments.end(), {"--no-host", "--assets", writeFixtureAssets(), "--data", folder_ / "data"});
+  arguments.insert(arguments.end(),
+                   {"--no-host", "--assets", writeFixtureAssets(), "--data", folder_ / "data"});
   if (GetParam().script) arguments.insert(arguments.end(), {"--script", writeScript(GetParam().script)});
-  Run run = mossberry(arguments);
+  ProgramRun run = mossberry(arguments);
   EXPECT_EQ(run.exitCode, GetParam().exitCode);
   EXPECT_NE(run.errors.find(GetParam().says), std::string::npos) << run.errors;
 }
@@ -150,9 +158,12 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, MossberryFailureTest,
     ::testing::Values(FailingRun{"NoWindowYet", {}, nullptr, 1, "no window"},
                       FailingRun{"UnknownOption", {"--headless", "--fullscreen"}, nullptr, 2, "--fullscreen"},
-                      FailingRun{"MissingScript", {"--headless", "--script", "/nonexistent/script.txt"}, nullptr, 1,
+                      FailingRun{"MissingScript",
+                                 {"--headless", "--script", "/nonexistent/script.txt"},
+                                 nullptr,
+                                 1,
                                  "/nonexistent/script.txt"},
                       FailingRun{"UnknownScriptLine", {"--headless"}, "wait 0.1\njump 3\n", 1, "failed"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    shelltest::CaseName());
 
 }  // namespace

@@ -26,8 +26,8 @@ class HostJvmEnvironment : public ::testing::Environment {
 // Sets a Java system property in the running VM (the desktop host reads its switches at every call).
 inline void setJavaProperty(const std::string& key, const std::string& value) {
   engine::JniMethodInfo info;
-  ASSERT_TRUE(engine::JniHelper::getStaticMethodInfo(info, "java/lang/System", "setProperty",
-                                                     "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"));
+  ASSERT_TRUE(engine::JniHelper::getStaticMethodInfo(
+      info, "java/lang/System", "setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;"));
   engine::JniLocalRef<jclass> system(info.env, info.classID);
   engine::JniLocalRef<jstring> keyText(info.env, engine::JniHelper::newStringUTF(info.env, key));
   engine::JniLocalRef<jstring> valueText(info.env, engine::JniHelper::newStringUTF(info.env, value));

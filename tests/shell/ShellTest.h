@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,17 +18,20 @@
 // A clean engine whose assets, writable folder and settings store live in a fresh temporary folder,
 // with the wall clock frozen at `kNow`.
 class ShellTest : public testsupport::EngineTest {
- protected:
+ public:
   static constexpr std::int64_t kNow = 1'800'000'000;
 
+ protected:
   void SetUp() override {
     EngineTest::SetUp();
     engine::FileUtils::resetForTesting();
     engine::Settings::resetForTesting();
     engine::Clock::set(kNow);
+    std::filesystem::create_directories(folder_ / "assets");
     files()->setAssetRoot(folder_ / "assets");
     files()->setWritablePath(folder_ / "writable");
     settings()->setStorePath(storePath());
+    engine::LogCapture::clear();
   }
   void TearDown() override {
     engine::Settings::resetForTesting();

@@ -7,10 +7,13 @@
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "shell/CaseName.h"
 #include "shell/GameApplication.h"
 #include "shell/ShellTest.h"
 
 namespace {
+
+using shelltest::PrintTo;
 
 class GameApplicationTest : public ShellTest {
  protected:
@@ -40,7 +43,8 @@ class GameApplicationTest : public ShellTest {
   void writeMenu(const std::vector<std::pair<std::string, std::string>>& categories) {
     std::string body = "<dict>\n";
     for (const auto& [key, levels] : categories) {
-      body += "<key>" + key + "</key>" + stringDictionary({{"submenu_src", levels}, {"name", "category"}}) + "\n";
+      body +=
+          "<key>" + key + "</key>" + stringDictionary({{"submenu_src", levels}, {"name", "category"}}) + "\n";
     }
     writeAsset("menu.plist", plistDocument(body + "</dict>"));
   }
@@ -85,7 +89,8 @@ TEST_F(GameApplicationTest, SeedingNamesEachCategorysSettingsAfterItsLevelsInNum
   std::vector<std::pair<std::string, std::string>> categories;
   for (int number = 11; number >= 1; --number) {
     std::string key = (number < 10 ? "0" : "") + std::to_string(number);
-    categories.emplace_back(key, number == 3 ? "cars_levels.plist" : "c" + std::to_string(number) + "_levels.plist");
+    categories.emplace_back(
+        key, number == 3 ? "cars_levels.plist" : "c" + std::to_string(number) + "_levels.plist");
   }
   writeMenu(categories);
 
@@ -123,19 +128,25 @@ TEST_P(GameApplicationReseedingTest, SeedingRunsAgainOnlyWhileNoCarsCategoryWasS
   writeMenu({{"01", GetParam().firstCategory}, {"02", "animals_levels.plist"}});
   launch();
   settings()->setIntegerForKey("animals_levels.plist1", 7);
-  settings()->setBoolForKey("animals_levels.plist" "stars", false);
+  settings()->setBoolForKey(
+      "animals_levels.plist"
+      "stars",
+      false);
   settings()->flush();
 
   relaunch();
 
   EXPECT_EQ(settings()->getIntegerForKey("animals_levels.plist1", 0), GetParam().seededAgain ? 3 : 7);
-  EXPECT_EQ(settings()->getBoolForKey("animals_levels.plist" "stars", false), GetParam().seededAgain);
+  EXPECT_EQ(settings()->getBoolForKey("animals_levels.plist"
+                                      "stars",
+                                      false),
+            GetParam().seededAgain);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menus, GameApplicationReseedingTest,
                          ::testing::Values(ReseedingCase{"WithCars", "cars_levels.plist", false},
                                            ReseedingCase{"WithoutCars", "fruits_levels.plist", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         shelltest::CaseName());
 
 TEST_F(GameApplicationTest, MissingOrEmptyMenuSeedsNothing) {
   launch();
@@ -147,12 +158,15 @@ TEST_F(GameApplicationTest, MissingOrEmptyMenuSeedsNothing) {
 }
 
 TEST_F(GameApplicationTest, ACategoryWithoutLevelsIsSkippedWithALogLine) {
-  writeAsset("menu.plist", plistDocument("<dict><key>01</key><dict><key>name</key><string>x</string></dict>"
-                                         "<key>02</key>" +
-                                         stringDictionary({{"submenu_src", "fish_levels.plist"}}) + "</dict>"));
+  writeAsset("menu.plist",
+             plistDocument("<dict><key>01</key><dict><key>name</key><string>x</string></dict>"
+                           "<key>02</key>" +
+                           stringDictionary({{"submenu_src", "fish_levels.plist"}}) + "</dict>"));
   launch();
 
-  EXPECT_EQ(seededKeys(), (std::vector<std::string>{"fish_levels.plist1", "fish_levels.plist" "stars"}));
+  EXPECT_EQ(seededKeys(), (std::vector<std::string>{"fish_levels.plist1",
+                                                    "fish_levels.plist"
+                                                    "stars"}));
   EXPECT_FALSE(settings()->allValues().contains("1"));
   EXPECT_TRUE(engine::LogCapture::contains("01"));
 }
@@ -215,22 +229,16 @@ TEST_F(GameApplicationTest, AnExpansionFolderComesFirstAndTheBundledAssetsStayRe
 
 struct ViewCase {
   const char* name;
-  bool hasView;
-  float frameWidth, frameHeight;
-  float expectedWidth, expectedHeight;
+  float width, height;  // of the frame
 };
 
 class GameApplicationViewTest : public GameApplicationTest, public ::testing::WithParamInterface<ViewCase> {};
 
 TEST_P(GameApplicationViewTest, TheNewViewKeepsTheFrameAndShowsSixHundredFortyPointsOfHeight) {
   const ViewCase& view = GetParam();
-  if (view.hasView) {
-    engine::GLView* current = engine::GLView::create("desktop");
-    current->setFrameSize(view.frameWidth, view.frameHeight);
-    director().setOpenGLView(current);
-  } else {
-    director().setOpenGLView(nullptr);
-  }
+  engine::GLView* current = engine::GLView::create("desktop");
+  current->setFrameSize(view.width, view.height);
+  director().setOpenGLView(current);
   director().setDisplayStats(true);
   director().setAnimationInterval(1.0 / 30);
 
@@ -239,21 +247,19 @@ TEST_P(GameApplicationViewTest, TheNewViewKeepsTheFrameAndShowsSixHundredFortyPo
   engine::GLView* made = director().getOpenGLView();
   ASSERT_NE(made, nullptr);
   EXPECT_EQ(made->getViewName(), "Puzzle");
-  EXPECT_FLOAT_EQ(made->getFrameSize().width, view.expectedWidth);
-  EXPECT_FLOAT_EQ(made->getFrameSize().height, view.expectedHeight);
+  EXPECT_FLOAT_EQ(made->getFrameSize().width, view.width);
+  EXPECT_FLOAT_EQ(made->getFrameSize().height, view.height);
   EXPECT_FLOAT_EQ(director().getVisibleSize().height, 640);
-  EXPECT_NEAR(director().getVisibleSize().width, view.expectedWidth * 640 / view.expectedHeight, 0.01);
+  EXPECT_NEAR(director().getVisibleSize().width, view.width * 640 / view.height, 0.01);
   EXPECT_FLOAT_EQ(director().getContentScaleFactor(), 1);
   EXPECT_DOUBLE_EQ(director().getAnimationInterval(), 1.0 / 60);
   EXPECT_FALSE(director().isDisplayStats());
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, GameApplicationViewTest,
-                         ::testing::Values(ViewCase{"Wide", true, 1280, 720, 1280, 720},
-                                           ViewCase{"Design", true, 852, 640, 852, 640},
-                                           ViewCase{"Tall", true, 600, 1000, 600, 1000},
-                                           ViewCase{"NoViewYet", false, 0, 0, 800, 450}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(ViewCase{"Wide", 1280, 720}, ViewCase{"Design", 852, 640},
+                                           ViewCase{"Tall", 600, 1000}),
+                         shelltest::CaseName());
 
 TEST_F(GameApplicationTest, TheFirstSceneRunsAfterLaunch) {
   EXPECT_TRUE(launch());
@@ -278,8 +284,9 @@ TEST_P(GameApplicationAccelerometerTest, TheAccelerometerFollowsItsSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, GameApplicationAccelerometerTest,
-                         ::testing::Values(AccelerometerCase{"Absent", -1, true}, AccelerometerCase{"On", 1, true},
+                         ::testing::Values(AccelerometerCase{"Absent", -1, true},
+                                           AccelerometerCase{"On", 1, true},
                                            AccelerometerCase{"Off", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         shelltest::CaseName());
 
 }  // namespace

@@ -4,10 +4,13 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/core/Director.h"
+#include "shell/CaseName.h"
 #include "shell/GameApplication.h"
 #include "shell/ShellTest.h"
 
 namespace {
+
+using shelltest::PrintTo;
 
 using Kind = engine::AudioCall::Kind;
 
@@ -60,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(States, LifecycleMusicTest,
                          ::testing::Values(MusicCase{"PlayingMusicOnByDefault", true, -1, true, true},
                                            MusicCase{"PlayingMusicOff", true, 0, true, false},
                                            MusicCase{"SilentMusicOn", false, 1, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         shelltest::CaseName());
 
 TEST_F(LifecycleTest, WhileInTheBackgroundNoFrameRuns) {
   runFrames(1);

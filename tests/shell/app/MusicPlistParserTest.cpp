@@ -9,7 +9,9 @@ namespace {
 
 class MusicPlistParserTest : public ShellTest {
  protected:
-  void writeMusic(const std::string& sections) { writeAsset("music.plist", plistDocument("<dict>" + sections + "</dict>")); }
+  void writeMusic(const std::string& sections) {
+    writeAsset("music.plist", plistDocument("<dict>" + sections + "</dict>"));
+  }
 };
 
 TEST_F(MusicPlistParserTest, NamesComeFromTheAndroidSectionOnly) {
@@ -43,7 +45,8 @@ TEST_F(MusicPlistParserTest, TheFileIsReadAnewAtEveryCall) {
 }
 
 TEST_F(MusicPlistParserTest, TheFileIsFoundThroughTheSearchOrder) {
-  writeAsset("ogg/music.plist", plistDocument("<dict><key>Android</key>" + stringDictionary({{"btn", "b.ogg"}}) + "</dict>"));
+  writeAsset("ogg/music.plist",
+             plistDocument("<dict><key>Android</key>" + stringDictionary({{"btn", "b.ogg"}}) + "</dict>"));
   files()->setSearchResolutionsOrder({"", "ogg"});
   EXPECT_EQ(MusicPlistParser::getTrackName("btn"), "b.ogg");
 }

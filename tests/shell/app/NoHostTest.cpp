@@ -2,10 +2,13 @@
 
 #include <string>
 
+#include "shell/CaseName.h"
 #include "shell/FallbackCases.h"
 #include "shell/ShellTest.h"
 
 namespace {
+
+using shelltest::PrintTo;
 
 // This program never starts a Java VM: every host call falls back.
 class NoHostTest : public ShellTest, public ::testing::WithParamInterface<FallbackCase> {};
@@ -16,8 +19,7 @@ TEST_P(NoHostTest, WithoutAJavaVmEveryOperationGivesItsFallback) {
   EXPECT_FALSE(engine::LogCapture::contains("IMEI is"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, NoHostTest, ::testing::ValuesIn(fallbackCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, NoHostTest, ::testing::ValuesIn(fallbackCases()), shelltest::CaseName());
 
 using NoHostGateTest = ShellTest;
 

@@ -3,11 +3,14 @@
 #include <string>
 
 #include "engine/platform/Application.h"
+#include "shell/CaseName.h"
 #include "shell/GameApplication.h"
 #include "shell/NativeInterface.h"
 #include "shell/ShellTest.h"
 
 namespace {
+
+using shelltest::PrintTo;
 
 class StringResourceTest : public ShellTest {
  protected:
@@ -29,28 +32,28 @@ class StringResourceTest : public ShellTest {
 };
 
 struct LanguageCase {
-  const char* language;
+  const char* name;  // the device language
   const char* text1400;
   const char* text1339;
 };
 
-class StringResourceLanguageTest : public StringResourceTest, public ::testing::WithParamInterface<LanguageCase> {};
+class StringResourceLanguageTest : public StringResourceTest,
+                                   public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(StringResourceLanguageTest, TextsComeFromTheFileOfTheDeviceLanguageOnly) {
-  engine::Application::setLanguageOverride(GetParam().language);
+  engine::Application::setLanguageOverride(GetParam().name);
   EXPECT_EQ(NativeInterface::getStringResource(1400), GetParam().text1400);
   EXPECT_EQ(NativeInterface::getStringResource(1339), GetParam().text1339);
   EXPECT_EQ(NativeInterface::getStringResource(1335), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Languages, StringResourceLanguageTest,
-                         ::testing::Values(LanguageCase{"fr", "prizes fr", ""}, LanguageCase{"de", "prizes de", ""},
-                                           LanguageCase{"es", "prizes es", ""}, LanguageCase{"ru", "prizes ru", ""},
-                                           LanguageCase{"it", "prizes en", "phone"},
-                                           LanguageCase{"pl", "prizes en", "phone"},
-                                           LanguageCase{"en", "prizes en", "phone"},
-                                           LanguageCase{"pt_BR", "prizes en", "phone"}),
-                         [](const auto& info) { return std::string(info.param.language); });
+INSTANTIATE_TEST_SUITE_P(
+    Languages, StringResourceLanguageTest,
+    ::testing::Values(LanguageCase{"fr", "prizes fr", ""}, LanguageCase{"de", "prizes de", ""},
+                      LanguageCase{"es", "prizes es", ""}, LanguageCase{"ru", "prizes ru", ""},
+                      LanguageCase{"it", "prizes en", "phone"}, LanguageCase{"pl", "prizes en", "phone"},
+                      LanguageCase{"en", "prizes en", "phone"}, LanguageCase{"pt_BR", "prizes en", "phone"}),
+    shelltest::CaseName());
 
 TEST_F(StringResourceTest, AMissingLanguageFileGivesAnEmptyText) {
   std::filesystem::remove(folder_ / "assets/lang/lang_de.plist");

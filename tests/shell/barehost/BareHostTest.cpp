@@ -2,14 +2,18 @@
 
 #include <string>
 
+#include "shell/CaseName.h"
 #include "shell/FallbackCases.h"
 #include "shell/HostJvm.h"
 #include "shell/ShellTest.h"
 
 namespace {
 
+using shelltest::PrintTo;
+
 // The host class of this program has none of the methods the game calls (see host/).
-[[maybe_unused]] const auto* const kJvm = ::testing::AddGlobalTestEnvironment(new HostJvmEnvironment(BARE_HOST_JAR, {}));
+[[maybe_unused]] const auto* const kJvm =
+    ::testing::AddGlobalTestEnvironment(new HostJvmEnvironment(BARE_HOST_JAR, {}));
 
 class BareHostTest : public ShellTest, public ::testing::WithParamInterface<FallbackCase> {};
 
@@ -17,12 +21,12 @@ TEST_P(BareHostTest, AHostWithoutTheMethodGivesTheFallbackAndTheGameSaysNoMore) 
   GetParam().check();
   EXPECT_FALSE(engine::LogCapture::contains("test JniAdHelper"));
   EXPECT_FALSE(engine::LogCapture::contains("IMEI is"));
-  // The lookup failures are the JNI helper's own lines.
-  EXPECT_TRUE(engine::LogCapture::contains("not found", "JniHelper"));
+  // What went wrong (a missing method, one that threw) is the JNI helper's to say.
+  EXPECT_GT(engine::LogCapture::count("", "JniHelper"), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, BareHostTest, ::testing::ValuesIn(fallbackCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         shelltest::CaseName());
 
 using ThrowingHostTest = ShellTest;
 

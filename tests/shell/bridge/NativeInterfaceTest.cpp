@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/CaseName.h"
 #include "shell/HostJvm.h"
 #include "shell/JniAdHelper.h"
 #include "shell/NativeInterface.h"
@@ -16,12 +17,16 @@
 
 namespace {
 
+using shelltest::PrintTo;
+
 // Every call that reaches the desktop host is written to this file, one line each.
 const std::string kJournal =
-    (std::filesystem::temp_directory_path() / ("mossberry-host-journal-" + std::to_string(getpid()))).string();
+    (std::filesystem::temp_directory_path() / ("mossberry-host-journal-" + std::to_string(getpid())))
+        .string();
 
 [[maybe_unused]] const auto* const kJvm = ::testing::AddGlobalTestEnvironment(new HostJvmEnvironment(
-    MOSSBERRY_HOST_JAR, {"-Dmossberry.host.journal=" + kJournal, "-Dmossberry.host.opener=/bin/true"}));
+    MOSSBERRY_HOST_JAR, {"-Dmossberry.host.journal=" + kJournal, "-Dmossberry.host.opener=/bin/true",
+                         "-Duser.timezone=Etc/GMT-3"}));
 
 class NativeInterfaceTest : public ShellTest {
  protected:
@@ -53,10 +58,11 @@ class NativeInterfaceTest : public ShellTest {
 };
 
 using Lines = std::vector<std::string>;
+constexpr std::int64_t kNow = ShellTest::kNow;
 
 struct GateCase {
   const char* name;
-  int showAdvertisement;  // -1 = absent
+  int showAdvertisement;     // -1 = absent
   std::int64_t lastRequest;  // 0 = none stored
   std::int64_t secondsLater;
   bool adShown;
@@ -92,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"ALastRequestInTheFuture", 1, kNow + 500, 0, false, kNow + 500},
                       GateCase{"AdsOffLeavesTheTimeAlone", 0, kNow, 3600, false, kNow},
                       GateCase{"AdsOffStoresNoFirstTime", 0, 0, 0, false, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    shelltest::CaseName());
 
 struct BannerCase {
   const char* name;
@@ -103,7 +109,8 @@ struct BannerCase {
 class BannerTest : public NativeInterfaceTest, public ::testing::WithParamInterface<BannerCase> {};
 
 TEST_P(BannerTest, TheBannerFollowsTheAdSettingAndHidingIsAlwaysAsked) {
-  if (GetParam().showAdvertisement >= 0) settings()->setBoolForKey("showAdvertisement", GetParam().showAdvertisement == 1);
+  if (GetParam().showAdvertisement >= 0)
+    settings()->setBoolForKey("showAdvertisement", GetParam().showAdvertisement == 1);
 
   NativeInterface::ShowAdvertisement();
   bool chartboostShown = NativeInterface::ShowChartboost(static_cast<ChartboostAdType>(2));
@@ -121,7 +128,7 @@ TEST_P(BannerTest, TheBannerFollowsTheAdSettingAndHidingIsAlwaysAsked) {
 INSTANTIATE_TEST_SUITE_P(Settings, BannerTest,
                          ::testing::Values(BannerCase{"Absent", -1, true}, BannerCase{"On", 1, true},
                                            BannerCase{"Off", 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         shelltest::CaseName());
 
 struct CallCase {
   const char* name;
@@ -141,15 +148,21 @@ TEST_P(HostCallTest, EachOperationReachesItsHostMethodWithItsArguments) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, HostCallTest,
     ::testing::Values(
-        CallCase{"Browser", [] { NativeInterface::callBrowser("https://example.org/a?b=1"); },
+        CallCase{"Browser",
+                 [] { NativeInterface::callBrowser("https://example.org/a?b=1"); },
                  {"openUrl\thttps://example.org/a?b=1", "opening\thttps://example.org/a?b=1"},
                  {"JniAdHelper - JniCallBrowser"}},
-        CallCase{"Phone", [] { NativeInterface::callPhone("+375 29 123-45-67"); },
-                 {"callPhone\t+375 29 123-45-67"}, {"JniAdHelper - callPhone"}},
-        CallCase{"StorePage", [] { NativeInterface::openMoreGameInMarket(4); }, {"openMoreGameInMarket\t4"}, {}},
-        CallCase{"Package", [] { NativeInterface::openGameByPackage("by.brimvale.MossberryPuzzle"); },
-                 {"openLinkOrPackage\tby.brimvale.MossberryPuzzle"},
-                 {"NativeInterface::openGameByPackage", "JniAdHelper - openLinkOrPackage", "test JniAdHelper"}},
+        CallCase{"Phone",
+                 [] { NativeInterface::callPhone("+375 29 123-45-67"); },
+                 {"callPhone\t+375 29 123-45-67"},
+                 {"JniAdHelper - callPhone"}},
+        CallCase{
+            "StorePage", [] { NativeInterface::openMoreGameInMarket(4); }, {"openMoreGameInMarket\t4"}, {}},
+        CallCase{
+            "Package",
+            [] { NativeInterface::openGameByPackage("by.brimvale.MossberryPuzzle"); },
+            {"openLinkOrPackage\tby.brimvale.MossberryPuzzle"},
+            {"NativeInterface::openGameByPackage", "JniAdHelper - openLinkOrPackage", "test JniAdHelper"}},
         CallCase{"PlusOne",
                  [] {
                    NativeInterface::showPlusOne();
@@ -162,24 +175,36 @@ INSTANTIATE_TEST_SUITE_P(
                    NativeInterface::HideChartboost();
                    EXPECT_FALSE(JniAdHelper::isChartboostVisible());
                  },
-                 {"hideChartboost", "isChartboostVisible"}, {}},
-        CallCase{"PhonePermission", [] { EXPECT_FALSE(JniAdHelper::checkCallPhonePermission()); },
-                 {"checkCallPhonePermission"}, {}},
-        CallCase{"HostText", [] { EXPECT_EQ(JniAdHelper::getStringResource(1400), ""); },
-                 {"getStringResource\t1400"}, {}},
-        CallCase{"Network", [] { NativeInterface::isNetworkAvailable(); }, {"isNetworkAvailable"},
+                 {"hideChartboost", "isChartboostVisible"},
+                 {}},
+        CallCase{"PhonePermission",
+                 [] { EXPECT_FALSE(JniAdHelper::checkCallPhonePermission()); },
+                 {"checkCallPhonePermission"},
+                 {}},
+        CallCase{"HostText",
+                 [] { EXPECT_EQ(JniAdHelper::getStringResource(1400), ""); },
+                 {"getStringResource\t1400"},
+                 {}},
+        CallCase{"Network",
+                 [] { NativeInterface::isNetworkAvailable(); },
+                 {"isNetworkAvailable"},
                  {"JniAdHelper - isNetworkAvailable"}},
-        CallCase{"TimeZones", [] { NativeInterface::getDifferenceBetweenTimeZones(); },
-                 {"getDifferenceBetweenTimeZones"}, {"JniAdHelper - getDifferenceBetweenTimeZones"}},
-        CallCase{"Identifier", [] { NativeInterface::getImei(); }, {"getImei"},
+        CallCase{"TimeZones",
+                 [] { NativeInterface::getDifferenceBetweenTimeZones(); },
+                 {"getDifferenceBetweenTimeZones"},
+                 {"JniAdHelper - getDifferenceBetweenTimeZones"}},
+        CallCase{"Identifier",
+                 [] { NativeInterface::getImei(); },
+                 {"getImei"},
                  {"JniAdHelper - getImei", "JniAdHelper. IMEI is (16 characters)"}},
         CallCase{"NoHostCall",
                  [] {
                    NativeInterface::ShowAllert();
                    EXPECT_EQ(NativeInterface::ShowAdvertisementInt(), -1);
                  },
-                 {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+                 {},
+                 {}}),
+    shelltest::CaseName());
 
 TEST_F(NativeInterfaceTest, TheNetworkStateIsTheHostsAnswer) {
   setJavaProperty("mossberry.host.network", "true");
@@ -193,11 +218,12 @@ TEST_F(NativeInterfaceTest, TheIdentifierIsStableAndStaysOutOfTheLog) {
   ASSERT_EQ(imei.size(), 16u);
   EXPECT_EQ(imei.find_first_not_of("0123456789abcdef"), std::string::npos) << imei;
   EXPECT_EQ(NativeInterface::getImei(), imei);
-  for (const auto& line : engine::LogCapture::lines()) EXPECT_EQ(line.text.find(imei), std::string::npos) << line.text;
+  for (const auto& line : engine::LogCapture::lines())
+    EXPECT_EQ(line.text.find(imei), std::string::npos) << line.text;
 }
 
 TEST_F(NativeInterfaceTest, TheTimeZoneDifferenceIsTheHostsOffsetFromUtcInSeconds) {
-  // The test program runs with TZ=Etc/GMT-3, three hours east of UTC.
+  // The VM of this program runs in the zone Etc/GMT-3, three hours east of UTC.
   EXPECT_EQ(NativeInterface::getDifferenceBetweenTimeZones(), 3 * 3600);
 }
 
@@ -232,14 +258,15 @@ TEST_P(HostLinkTest, TheHostOpensOnlyWebLinks) {
 
 INSTANTIATE_TEST_SUITE_P(Links, HostLinkTest,
                          ::testing::Values(LinkCase{"Http", false, "http://example.org/", "opening"},
-                                           LinkCase{"HttpsPackagePage", true, "https://example.org/app", "opening"},
+                                           LinkCase{"HttpsPackagePage", true, "https://example.org/app",
+                                                    "opening"},
                                            LinkCase{"File", false, "file:///etc/passwd", "refused"},
                                            LinkCase{"Script", false, "javascript:alert(1)", "refused"},
                                            LinkCase{"NoHost", false, "https:///path", "refused"},
                                            LinkCase{"Mail", true, "mailto:a@example.org", "refused"},
                                            LinkCase{"OptionLike", false, "--help", "refused"},
                                            LinkCase{"PackageId", true, "by.brimvale.MossberryRoadsters", ""}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         shelltest::CaseName());
 
 TEST_F(NativeInterfaceTest, WithoutAnOpenerAWebLinkIsOnlyLogged) {
   setJavaProperty("mossberry.host.opener", "");
