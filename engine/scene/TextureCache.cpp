@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 
@@ -29,6 +30,7 @@ TextureCache::TextureCache() {
   // The worker posts to the queue until it is joined in our destructor: make sure the queue is
   // constructed first, so that it is destroyed after us.
   MainThreadQueue::instance();
+  Director::getInstance()->addCachePurger([this] { removeUnusedTextures(); });
 }
 
 TextureCache::~TextureCache() {

@@ -26,7 +26,8 @@ namespace engine {
 //
 // The cache retains its textures; sprites and frames retain the ones they show. Removing a texture
 // from the cache therefore never pulls it from under a live sprite: it lives until its last user
-// lets go, and the next load of that file makes a new texture.
+// lets go, and the next load of that file makes a new texture. Director::purgeCachedData drops the
+// textures nothing else uses.
 //
 //   auto* textures = TextureCache::getInstance();
 //   textures->addImageAsync("bg_menu.jpg", [this](Texture2D* texture) { onLoaded(texture); });

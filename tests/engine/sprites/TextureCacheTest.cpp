@@ -33,11 +33,9 @@ TEST_F(TextureCacheTest, LoadsAFileOnceWhateverNameLeadsToIt) {
 
 TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNullAndALogLine) {
   assets_.put("broken.png", "not a picture at all");
-  LogCapture::setEcho(false);
   EXPECT_EQ(TextureCache::getInstance()->addImage("nothing.png"), nullptr);
   EXPECT_EQ(TextureCache::getInstance()->addImage("broken.png"), nullptr);
   EXPECT_EQ(TextureCache::getInstance()->addImage(""), nullptr);
-  LogCapture::setEcho(true);
   EXPECT_TRUE(LogCapture::contains("'nothing.png' not found", "TextureCache"));
   EXPECT_TRUE(LogCapture::contains("broken.png", "Image"));
   EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
@@ -97,11 +95,9 @@ TEST_F(TextureCacheTest, AsyncLoadsAnswerOnceEachOnTheMainThreadWhenTheQueueDrai
   assets_.put("two.jpg", test_pictures::asText(test_pictures::jpeg(1, 1, 1, {128})));
   auto* cache = TextureCache::getInstance();
   Answers answers;
-  LogCapture::setEcho(false);
   cache->addImageAsync("one.png", answers.record());
   cache->addImageAsync("missing.png", answers.record());
   cache->addImageAsync("two.jpg", answers.record());
-  LogCapture::setEcho(true);
 
   ASSERT_TRUE(cache->waitForAsyncLoads(std::chrono::seconds(20)));
   EXPECT_TRUE(answers.textures.empty());  // nothing answers before the main thread drains
