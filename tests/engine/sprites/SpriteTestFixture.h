@@ -33,10 +33,9 @@ class SpriteTest : public testsupport::EngineTest {
   }
 
   static void resetCaches() {
-    EXPECT_TRUE(engine::TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(20)));
+    engine::TextureCache::getInstance()->resetForTesting();
     engine::MainThreadQueue::instance().clear();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
     engine::AutoreleasePool::current().drain();
     engine::FileUtils::resetForTesting();
   }

@@ -158,5 +158,25 @@ TEST_F(TextureCacheTest, AsyncAnswerCanEmptyTheCache) {
   EXPECT_EQ(seen, Color4B(9, 9, 9, 255));
 }
 
+TEST_F(TextureCacheTest, ResetForTestingDropsEveryPendingAnswer) {
+  putPicture("one.png", 2, 2);
+  putPicture("two.png", 2, 2);
+  auto* cache = TextureCache::getInstance();
+  cache->addImage("two.png");
+  Answers before, after;
+  cache->addImageAsync("one.png", before.record());
+  cache->addImageAsync("two.png", before.record());
+  cache->addImageAsync("missing.png", before.record());
+  cache->resetForTesting();
+  cache->addImageAsync("one.png", after.record());
+
+  ASSERT_TRUE(cache->waitForAsyncLoads(std::chrono::seconds(20)));
+  MainThreadQueue::instance().drain();
+  EXPECT_TRUE(before.textures.empty());
+  ASSERT_EQ(after.textures.size(), 1u);
+  EXPECT_NE(after.textures[0], nullptr);
+  EXPECT_EQ(cache->getTextureCount(), 1u);
+}
+
 }  // namespace
 }  // namespace engine
