@@ -12,6 +12,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/platform/DiskFile.h"
 
 namespace engine {
 
@@ -316,15 +317,9 @@ std::vector<std::uint8_t> Image::encodePng(std::span<const std::uint8_t> rgba, i
 bool Image::writePng(const std::string& path, std::span<const std::uint8_t> rgba, int width, int height) {
   std::vector<std::uint8_t> png = encodePng(rgba, width, height);
   if (png.empty()) return false;
-  std::string temporary = path + ".tmp";
-  bool written = false;
-  if (std::FILE* file = std::fopen(temporary.c_str(), "wb")) {
-    written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    written = std::fclose(file) == 0 && written;
-  }
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    logf(kLogTag, "cannot write '%s'", path.c_str());
+  std::string error;
+  if (!DiskFile::writeAtomically(path, {reinterpret_cast<const char*>(png.data()), png.size()}, error)) {
+    logf(kLogTag, "cannot write PNG: %s", error.c_str());
     return false;
   }
   return true;

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "TestPictures.h"
 #include "engine/base/Log.h"
+#include "engine/platform/TempDir.h"
 
 namespace engine {
 namespace {
@@ -99,6 +97,10 @@ const GoodPicture kGoodPictures[] = {
      2},
 };
 
+void PrintTo(const GoodPicture& picture, std::ostream* out) {
+  *out << picture.name;
+}
+
 class DecodesGoodPicture : public ::testing::TestWithParam<GoodPicture> {};
 
 TEST_P(DecodesGoodPicture, GivesItsSizeAndPremultipliedPixels) {
@@ -173,6 +175,10 @@ const BadPicture kBadPictures[] = {
     {"JpegClaimingAnotherSize", [] { return jpegClaimingSize(64, 64); }, "premature end"},
 };
 
+void PrintTo(const BadPicture& picture, std::ostream* out) {
+  *out << picture.name;
+}
+
 class RefusesBadPicture : public ::testing::TestWithParam<BadPicture> {};
 
 TEST_P(RefusesBadPicture, GivesNoImageAndOneLogLine) {
@@ -203,12 +209,11 @@ TEST(Image, EveryPrefixOfAPngIsRefusedWithoutCrashing) {
 TEST(Image, WrittenPngReadsBackAsTheSamePicture) {
   Bytes rgba = noise(7 * 3 * 4);
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // opaque: premultiplying loses nothing
-  std::string path = std::string(MOSSBERRY_BINARY_DIR) + "/test-output/sprites/written.png";
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::filesystem::remove(path);
+  TempDir dir;
+  std::string path = dir / "written.png";
   ASSERT_TRUE(Image::writePng(path, rgba, 7, 3));
-  std::ifstream file(path, std::ios::binary);
-  Bytes stored((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text = TempDir::slurp(path);
+  Bytes stored(text.begin(), text.end());
   std::optional<Image> image = Image::decode(stored, path);
   ASSERT_TRUE(image);
   ASSERT_EQ(image->width(), 7);
@@ -219,7 +224,7 @@ TEST(Image, WrittenPngReadsBackAsTheSamePicture) {
       EXPECT_EQ(image->straightPixel(x, y), Color4B(p[0], p[1], p[2], p[3]));
     }
   }
-  EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+  EXPECT_EQ(dir.entryCount(), 1u);  // no temporary file left behind
 }
 
 TEST(Image, EncodingRefusesABufferShorterThanThePicture) {

@@ -5,8 +5,7 @@
 #include <png.h>
 #include <cstdio>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace test_pictures {
@@ -103,15 +102,10 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
   return out;
 }
 
-Bytes solidRgba(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-  Bytes out;
-  for (int i = 0; i < width * height; ++i) out.insert(out.end(), {r, g, b, a});
-  return out;
-}
-
-void writeFile(const std::string& path, const Bytes& bytes) {
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+Bytes solidPng(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+  Bytes rgba;
+  for (int i = 0; i < width * height; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+  return png(width, height, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba);
 }
 
 }  // namespace test_pictures

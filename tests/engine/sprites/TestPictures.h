@@ -18,9 +18,11 @@ Bytes jpeg(int width, int height, int components, const Bytes& samples, int qual
 // A PNG signature, an IHDR chunk announcing the given size and the start of an empty IDAT chunk,
 // all with correct checksums.
 Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height);
-// An RGBA picture where every pixel is `rgba`, as straight bytes.
-Bytes solidRgba(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-// Writes bytes to a file, creating its folder.
-void writeFile(const std::string& path, const Bytes& bytes);
+// A PNG where every pixel has the straight colour (r, g, b, a).
+Bytes solidPng(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
+// Bytes as the text TempDir::put writes.
+inline std::string asText(const Bytes& bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
 
 }  // namespace test_pictures

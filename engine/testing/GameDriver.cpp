@@ -1,0 +1,122 @@
+#include "engine/testing/GameDriver.h"
+
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/core/Device.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/GLView.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+EventDispatcher& dispatcher() {
+  return *Director::getInstance()->getEventDispatcher();
+}
+
+std::vector<TouchInput> fingerAt(int finger, Vec2 point) {
+  Vec2 frame = GameDriver::designToFrame(point);
+  return {TouchInput{finger, frame.x, frame.y}};
+}
+}  // namespace
+
+void GameDriver::runFrames(int frames) {
+  for (int i = 0; i < frames; ++i) {
+    Director::getInstance()->mainLoop(kFrame);
+    elapsed_ += kFrame;
+  }
+}
+
+void GameDriver::runFor(float seconds) {
+  if (!(seconds >= 0) || !std::isfinite(seconds)) {
+    logf("GameDriver", "cannot run for %g s", seconds);
+    return;
+  }
+  runFrames(static_cast<int>(std::lround(seconds * 60)));
+}
+
+void GameDriver::tap(Vec2 point, int finger) {
+  touchDown(finger, point);
+  touchUp(finger, point);
+}
+
+bool GameDriver::tapNode(int tag) {
+  Node* node = findNodeByTag(scene(), tag);
+  if (!node) {
+    logf("GameDriver", "no node with tag %d to tap", tag);
+    return false;
+  }
+  tap(worldCentre(node));
+  return true;
+}
+
+void GameDriver::drag(Vec2 from, Vec2 to, float seconds, int finger) {
+  int frames = std::isfinite(seconds) ? std::max(1, static_cast<int>(std::lround(seconds * 60))) : 1;
+  touchDown(finger, from);
+  for (int i = 1; i <= frames; ++i) {
+    float t = static_cast<float>(i) / frames;
+    touchMove(finger, from + (to - from) * t);
+    runFrames(1);
+  }
+  touchUp(finger, to);
+}
+
+void GameDriver::touchDown(int finger, Vec2 point) {
+  dispatcher().handleTouchesBegin(fingerAt(finger, point));
+}
+
+void GameDriver::touchMove(int finger, Vec2 point) {
+  dispatcher().handleTouchesMove(fingerAt(finger, point));
+}
+
+void GameDriver::touchUp(int finger, Vec2 point) {
+  dispatcher().handleTouchesEnd(fingerAt(finger, point));
+}
+
+void GameDriver::touchCancel(int finger, Vec2 point) {
+  dispatcher().handleTouchesCancel(fingerAt(finger, point));
+}
+
+void GameDriver::tilt(double x, double y, double z) {
+  if (!Device::isAccelerometerEnabled()) {
+    log("GameDriver", "tilt dropped: the accelerometer is off");
+    return;
+  }
+  dispatcher().dispatchAcceleration({x, y, z, elapsed_});
+}
+
+Scene* GameDriver::scene() {
+  return Director::getInstance()->getRunningScene();
+}
+
+Node* GameDriver::findNode(Node* root, const std::function<bool(const Node&)>& matches) {
+  if (!root) return nullptr;
+  if (matches(*root)) return root;
+  for (Node* child : root->getChildren()) {
+    if (Node* found = findNode(child, matches)) return found;
+  }
+  return nullptr;
+}
+
+Node* GameDriver::findNodeByTag(Node* root, int tag) {
+  return findNode(root, [tag](const Node& node) { return node.getTag() == tag; });
+}
+
+Node* GameDriver::findNodeByName(Node* root, const std::string& name) {
+  return findNode(root, [&name](const Node& node) { return node.getName() == name; });
+}
+
+Vec2 GameDriver::worldCentre(const Node* node) {
+  const Size& size = node->getContentSize();
+  return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+Vec2 GameDriver::designToFrame(Vec2 point) {
+  GLView* view = Director::getInstance()->getOpenGLView();
+  float height = view->getVisibleSize().height;
+  return Vec2(point.x * view->getScaleX(), (height - point.y) * view->getScaleY());
+}
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+#include "engine/testing/GameDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "TestingFixture.h"
+#include "engine/core/Device.h"
+#include "engine/core/EventListenerAcceleration.h"
+#include "engine/core/GLView.h"
+
+using engine::GameDriver;
+using engine::Node;
+using engine::Vec2;
+
+namespace {
+
+using Entries = std::vector<std::string>;
+class GameDriverTest : public TestingFixture {
+ protected:
+  GameDriver driver;
+};
+
+TEST_F(GameDriverTest, RunForTurnsSecondsIntoWholeFrames) {
+  driver.runFor(1);
+  EXPECT_EQ(director().getTotalFrames(), 60u);
+  driver.runFor(0.1f);
+  EXPECT_EQ(director().getTotalFrames(), 66u);
+  driver.runFor(-1);
+  driver.runFor(std::nanf(""));
+  EXPECT_EQ(director().getTotalFrames(), 66u);
+  EXPECT_NEAR(driver.elapsed(), 1.1, 1e-4);
+}
+
+TEST_F(GameDriverTest, TapsLandWhereTheGameSeesThemEvenInAScaledWindow) {
+  engine::GLView* view = engine::GLView::create("wide");
+  view->setFrameSize(1920, 1080);
+  view->setDesignResolutionSize(852, 640, engine::ResolutionPolicy::FixedHeight);
+  director().setOpenGLView(view);
+  driver.tap({100, 50});
+  EXPECT_EQ(journal.entries, (Entries{"began 100,50 id 0", "ended 100,50 id 0"}));
+}
+
+TEST_F(GameDriverTest, DragMovesOncePerFrameAndLiftsAtTheEnd) {
+  driver.drag({0, 0}, {40, 20}, 4.0f / 60);
+  EXPECT_EQ(journal.entries, (Entries{"began 0,0 id 0", "moved 10,5 id 0", "moved 20,10 id 0",
+                                      "moved 30,15 id 0", "moved 40,20 id 0", "ended 40,20 id 0"}));
+  EXPECT_EQ(director().getTotalFrames(), 4u);
+}
+
+TEST_F(GameDriverTest, FindsNodesDepthFirstInDrawingOrder) {
+  Node* a = Node::create();
+  Node* aChild = Node::create();
+  Node* b = Node::create();
+  a->addChild(aChild, 0, 7);
+  scene->addChild(a, 1, 3);
+  scene->addChild(b, 0, 7);  // drawn before `a`, so found first
+  b->setName("b");
+  EXPECT_EQ(GameDriver::findNodeByTag(scene, 7), b);
+  EXPECT_EQ(GameDriver::findNodeByTag(scene, 3), a);
+  EXPECT_EQ(GameDriver::findNodeByTag(scene, 99), nullptr);
+  EXPECT_EQ(GameDriver::findNodeByTag(nullptr, 7), nullptr);
+  EXPECT_EQ(GameDriver::findNodeByName(scene, "b"), b);
+  b->removeFromParent();
+  EXPECT_EQ(GameDriver::findNodeByTag(scene, 7), aChild);
+}
+
+TEST_F(GameDriverTest, TapNodeTapsTheMiddleOfItsWorldBox) {
+  Node* parent = Node::create();
+  parent->setPosition({100, 100});
+  Node* button = Node::create();
+  button->setContentSize({40, 20});
+  button->setAnchorPoint({0.5f, 0.5f});
+  button->setPosition({50, 50});
+  parent->addChild(button, 0, 12);
+  scene->addChild(parent);
+  EXPECT_TRUE(driver.tapNode(12));
+  EXPECT_EQ(journal.entries, (Entries{"began 150,150 id 0", "ended 150,150 id 0"}));
+  EXPECT_FALSE(driver.tapNode(13));
+  EXPECT_TRUE(engine::LogCapture::contains("no node with tag 13"));
+}
+
+TEST_F(GameDriverTest, TiltReachesListenersOnlyWhileTheAccelerometerIsOn) {
+  std::vector<double> stamps;
+  director().getEventDispatcher()->addEventListenerWithFixedPriority(
+      engine::EventListenerAcceleration::create(
+          [&](const engine::Acceleration& a, engine::Event*) { stamps.push_back(a.timestamp); }),
+      1);
+  driver.tilt(0.1, 0.2, -1);
+  engine::Device::setAccelerometerEnabled(true);
+  driver.runFor(0.5f);
+  driver.tilt(0.1, 0.2, -1);
+  ASSERT_EQ(stamps.size(), 1u);
+  EXPECT_NEAR(stamps[0], 0.5, 1e-4);
+  EXPECT_TRUE(engine::LogCapture::contains("accelerometer is off"));
+}
+
+}  // namespace
