@@ -18,7 +18,7 @@ void Action::step(float) {}
 void Action::update(float) {}
 
 bool ActionInterval::initWithDuration(float duration) {
-  duration_ = std::max(duration, 0.0f);
+  duration_ = duration > 0 ? duration : 0;  // not-a-number counts as 0 too
   elapsed_ = 0;
   firstTick_ = true;
   return true;

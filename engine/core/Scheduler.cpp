@@ -10,6 +10,13 @@ namespace engine {
 namespace {
 // Lets a timer fire when float steps add up to a hair under its interval (60 x 1/60 s vs 1 s).
 constexpr double kDueTolerance = 1e-6;
+// Negative, infinite or not-a-number times count as 0.
+float nonNegativeSeconds(float seconds, const char* what, const std::string& key) {
+  if (seconds >= 0 && std::isfinite(seconds)) return seconds;
+  logf("Scheduler", "timer '%s': %s %g counted as 0", key.c_str(), what, seconds);
+  return 0;
+}
+
 }  // namespace
 
 struct Scheduler::Timer {
@@ -74,7 +81,8 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
     logf("Scheduler", "schedule '%s' ignored: no callback or no target", key.c_str());
     return;
   }
-  interval = std::max(interval, 0.0f);
+  interval = nonNegativeSeconds(interval, "interval", key);
+  delay = nonNegativeSeconds(delay, "delay", key);
   TargetEntry& entry = targetEntry(target, paused);
   if (Timer* existing = findTimer(entry, key)) {
     existing->interval = interval;
@@ -85,7 +93,7 @@ void Scheduler::schedule(Callback callback, void* target, float interval, unsign
   timer->callback = std::move(callback);
   timer->interval = interval;
   timer->repeat = repeat;
-  timer->delay = std::max(delay, 0.0f);
+  timer->delay = delay;
   timer->delayPending = delay > 0;
   timer->bornInFrame = updateSerial_;
   entry.timers.push_back(std::move(timer));

@@ -38,6 +38,7 @@ class Scheduler {
   // Fires every `interval` s (0 = every frame), `repeat` more times after the first fire, the first
   // fire `delay` s after scheduling (or one interval when `delay` is 0). `paused` applies when the
   // target has nothing scheduled yet. Scheduling an existing key again only changes its interval.
+  // A negative or non-finite interval or delay counts as 0 (with a log line).
   void schedule(Callback callback, void* target, float interval, unsigned repeat, float delay, bool paused,
                 const std::string& key);
   void schedule(Callback callback, void* target, float interval, bool paused, const std::string& key) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -49,8 +50,10 @@ class HttpRequest : public Ref {
 
   // Completion, run on the main thread; `target` (may be null) is retained by the request.
   void setResponseCallback(Ref* target, Callback callback);
-  template <typename T>
-  void setResponseCallback(T* target, void (T::*method)(HttpClient*, HttpResponse*)) {
+  // The same with a member function of the target (or of one of its bases).
+  template <typename T, typename Base>
+  void setResponseCallback(T* target, void (Base::*method)(HttpClient*, HttpResponse*)) {
+    static_assert(std::is_base_of_v<Base, T>, "the method must belong to the target");
     setResponseCallback(target, [target, method](HttpClient* client, HttpResponse* response) {
       (target->*method)(client, response);
     });

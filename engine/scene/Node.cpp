@@ -364,7 +364,10 @@ bool Node::callbacksHeld() const {
 }
 
 void Node::scheduleUpdate() {
-  scheduler().scheduleUpdate(this, 0, callbacksHeld(), [this](float dt) { update(dt); });
+  scheduler().scheduleUpdate(this, 0, callbacksHeld(), [this](float dt) {
+    RefPtr<Node> keepAlive(this);  // update() may remove the node from its parent
+    update(dt);
+  });
   updateScheduled_ = true;
 }
 
@@ -377,7 +380,15 @@ void Node::update(float) {}
 
 void Node::schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat,
                     float delay) {
-  scheduler().schedule(std::move(callback), this, interval, repeat, delay, callbacksHeld(), key);
+  if (!callback) {
+    logf("Node", "schedule '%s' ignored: no callback", key.c_str());
+    return;
+  }
+  auto keptAlive = [this, callback = std::move(callback)](float dt) {
+    RefPtr<Node> keepAlive(this);  // the callback may remove the node from its parent
+    callback(dt);
+  };
+  scheduler().schedule(std::move(keptAlive), this, interval, repeat, delay, callbacksHeld(), key);
 }
 
 void Node::scheduleOnce(TimerCallback callback, const std::string& key, float delay) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/SpriteSheet.h"
 #include "engine/scene/TextureCache.h"
@@ -28,6 +29,14 @@ std::string sheetTexturePath(const std::string& plistFullPath, const ValueMap& s
 SpriteFrameCache* SpriteFrameCache::getInstance() {
   static SpriteFrameCache cache;
   return &cache;
+}
+
+SpriteFrameCache::SpriteFrameCache() {
+  // Frames hold their textures: drop the frames first, then the textures they freed.
+  Director::getInstance()->addCachePurger([this] {
+    removeUnusedSpriteFrames();
+    TextureCache::getInstance()->removeUnusedTextures();
+  });
 }
 
 std::string SpriteFrameCache::sheetKeyFor(const std::string& plist) {

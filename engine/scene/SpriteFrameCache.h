@@ -21,6 +21,7 @@ namespace engine {
 // beside the property list first, then through the search paths, and loaded through TextureCache.
 // Frames that reach outside their texture are skipped with a log line. After any removal that
 // took frames of a sheet, adding the sheet again loads the missing frames again.
+// Director::purgeCachedData drops the unused frames, then the unused textures.
 //
 //   auto* frames = SpriteFrameCache::getInstance();
 //   frames->addSpriteFramesWithFile("hd/buttons/Buttons.plist", "hd/buttons/Buttons.png");
@@ -52,7 +53,7 @@ class SpriteFrameCache {
   std::size_t getSpriteFrameCount() const { return frames_.size(); }
 
  private:
-  SpriteFrameCache() = default;
+  SpriteFrameCache();
   struct Entry {
     RefPtr<SpriteFrame> frame;
     std::string sheet;  // "" for frames added one by one

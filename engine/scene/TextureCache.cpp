@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 
@@ -29,6 +30,7 @@ TextureCache::TextureCache() {
   // The worker posts to the queue until it is joined in our destructor: make sure the queue is
   // constructed first, so that it is destroyed after us.
   MainThreadQueue::instance();
+  Director::getInstance()->addCachePurger([this] { removeUnusedTextures(); });
 }
 
 TextureCache::~TextureCache() {
@@ -72,14 +74,15 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
     if (fullPath.empty()) logf(kLogTag, "no texture: '%s' not found", path.c_str());
     // Kept alive until the answer is delivered, whatever happens to the cache meanwhile.
     RefPtr<Texture2D> answer = cached;
-    MainThreadQueue::instance().post([answer, callback = std::move(callback)] {
-      if (callback) callback(answer.get());
-    });
+    MainThreadQueue::instance().post(
+        [this, answer, callback = std::move(callback), generation = generation_] {
+          if (callback && generation == generation_) callback(answer.get());
+        });
     return;
   }
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(fullPath), std::move(callback)});
+    jobs_.push_back({std::move(fullPath), std::move(callback), generation_});
     ++inFlight_;
     if (!worker_.joinable()) worker_ = std::thread([this] { runWorker(); });
   }
@@ -97,23 +100,23 @@ void TextureCache::runWorker() {
     // std::function needs a copyable task: share the decoded picture instead of copying it.
     auto image = std::make_shared<std::optional<Image>>(readImage(job.fullPath));
     MainThreadQueue::instance().post(
-        [this, job = std::move(job), image] { finishAsync(job.fullPath, std::move(*image), job.callback); });
+        [this, job = std::move(job), image] { finishAsync(job, std::move(*image)); });
     lock.lock();
     if (--inFlight_ == 0) finished_.notify_all();
   }
 }
 
-void TextureCache::finishAsync(const std::string& fullPath, std::optional<Image> image,
-                               const AsyncCallback& callback) {
+void TextureCache::finishAsync(const AsyncJob& job, std::optional<Image> image) {
+  if (job.generation != generation_) return;  // requested before resetForTesting
   Texture2D* texture = nullptr;
-  if (auto found = textures_.find(fullPath); found != textures_.end()) {
+  if (auto found = textures_.find(job.fullPath); found != textures_.end()) {
     texture = found->second.get();  // loaded meanwhile by another request
   } else if (image) {
-    texture = insert(fullPath, std::move(*image));
+    texture = insert(job.fullPath, std::move(*image));
   }
   // Held across the callback, which may empty the cache.
   RefPtr<Texture2D> holder = texture;
-  if (callback) callback(texture);
+  if (job.callback) job.callback(texture);
 }
 
 bool TextureCache::waitForAsyncLoads(std::chrono::milliseconds timeout) {
@@ -143,6 +146,17 @@ void TextureCache::removeUnusedTextures() {
 
 void TextureCache::removeAllTextures() {
   textures_.clear();
+}
+
+void TextureCache::resetForTesting() {
+  ++generation_;
+  {
+    std::lock_guard lock(mutex_);
+    inFlight_ -= jobs_.size();
+    jobs_.clear();
+    if (inFlight_ == 0) finished_.notify_all();
+  }
+  removeAllTextures();
 }
 
 }  // namespace engine

@@ -26,7 +26,8 @@ namespace engine {
 //
 // The cache retains its textures; sprites and frames retain the ones they show. Removing a texture
 // from the cache therefore never pulls it from under a live sprite: it lives until its last user
-// lets go, and the next load of that file makes a new texture.
+// lets go, and the next load of that file makes a new texture. Director::purgeCachedData drops the
+// textures nothing else uses.
 //
 //   auto* textures = TextureCache::getInstance();
 //   textures->addImageAsync("bg_menu.jpg", [this](Texture2D* texture) { onLoaded(texture); });
@@ -57,19 +58,26 @@ class TextureCache {
   void removeAllTextures();
   std::size_t getTextureCount() const { return textures_.size(); }
 
+  // --- Tests ------------------------------------------------------------------------------
+  // Forgets every texture and every pending asynchronous answer (those callbacks never run, even
+  // when a decode finishes later), so that one test's loads cannot reach the next test.
+  void resetForTesting();
+
  private:
   TextureCache();
   struct AsyncJob {
     std::string fullPath;
     AsyncCallback callback;
+    unsigned generation;  // answers of an older generation are dropped
   };
   static std::string resolve(const std::string& path);
   Texture2D* insert(std::string fullPath, Image image);
   void runWorker();
-  void finishAsync(const std::string& fullPath, std::optional<Image> image, const AsyncCallback& callback);
+  void finishAsync(const AsyncJob& job, std::optional<Image> image);
 
   // Main thread only.
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+  unsigned generation_ = 0;
 
   // Shared with the worker.
   std::mutex mutex_;

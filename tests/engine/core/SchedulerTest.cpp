@@ -192,3 +192,15 @@ TEST_F(SchedulerTest, MissingCallbackOrTargetIsLoggedAndIgnored) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SchedulerTest, NonsenseTimesCountAsZero) {
+  int fires = 0;
+  scheduler().schedule([&](float) { ++fires; }, &target_, std::nanf(""), 0, -3, false, "t");
+  runFrames(3);
+  EXPECT_EQ(fires, 1);
+  EXPECT_EQ(engine::LogCapture::count("counted as 0", "Scheduler"), 2u);
+}
+
+}  // namespace

@@ -36,8 +36,8 @@ TEST_F(HttpClientTest, TheTargetLivesUntilItsCompletionHasRunAndIsReleasedRightA
   EXPECT_EQ(HttpClient::getInstance()->pendingRequestCount(), 0u);
 }
 
-TEST_F(HttpClientTest, AMemberFunctionCompletionRunsOnItsTarget) {
-  struct Receiver : engine::Ref {
+TEST_F(HttpClientTest, AMemberFunctionCompletionRunsOnItsTargetAlsoWhenABaseDeclaresIt) {
+  struct ReceiverBase : engine::Ref {
     void onDone(HttpClient* client, HttpResponse* response) {
       calledWith = client;
       body.assign(response->getResponseData().begin(), response->getResponseData().end());
@@ -45,6 +45,7 @@ TEST_F(HttpClientTest, AMemberFunctionCompletionRunsOnItsTarget) {
     HttpClient* calledWith = nullptr;
     std::string body;
   };
+  struct Receiver : ReceiverBase {};
   LocalHttpServer server = answeringServer();
   auto* receiver = new Receiver();
   auto* request = new HttpRequest();

@@ -189,6 +189,25 @@ TEST_F(HttpClientTest, ARedirectIsFollowedOnlyToHttp) {
   EXPECT_THAT(refused.error, HasSubstr("file"));
 }
 
+TEST_F(HttpClientTest, AnHttpsPeerWithAnUntrustedCertificateIsRefused) {
+  bool served = false;
+  LocalHttpServer server(
+      [&](httplib::Server& s) {
+        s.Get("/secret", [&](const httplib::Request&, httplib::Response& response) {
+          served = true;
+          response.set_content("secret", "text/plain");
+        });
+      },
+      std::make_unique<httplib::SSLServer>(SELF_SIGNED_CERT, SELF_SIGNED_KEY), "https");
+  Completion completion = fetch(server.url("/secret"));
+
+  EXPECT_FALSE(completion.succeed);
+  EXPECT_EQ(completion.code, 0);
+  EXPECT_EQ(completion.body, "");
+  EXPECT_NE(completion.error, "");
+  EXPECT_FALSE(served);
+}
+
 TEST_F(HttpClientTest, APeerThatAcceptsAndNeverAnswersTripsTheStallGuardNotTheConnectTimeOut) {
   RawSocketServer server([](int fd) {
     RawSocketServer::readRequestHead(fd);

@@ -209,3 +209,39 @@ TEST_F(NodeLifeCycle, ReplacedSceneFreesEverythingItMade) {
 }
 
 }  // namespace
+
+namespace {
+
+// Leaves the stage from its own update and then keeps counting: the node must still be alive.
+class Leaver : public engine::Node {
+ public:
+  int updates = 0;
+  void update(float) override {
+    removeFromParent();
+    ++updates;
+  }
+};
+
+TEST_F(NodeLifeCycle, ANodeLeavingFromItsOwnUpdateOrTimerStaysAliveUntilItReturns) {
+  engine::Scene* scene = runScene();
+  auto* leaver = new Leaver();
+  scene->addChild(leaver);
+  leaver->release();  // the scene holds the only reference
+  leaver->scheduleUpdate();
+  runFrames(2);
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+
+  Node* timed = Node::create();
+  scene->addChild(timed);
+  engine::AutoreleasePool::current().drain();
+  timed->schedule(
+      [timed](float) {
+        timed->removeFromParent();
+        timed->setTag(5);  // still alive here
+      },
+      "leave");
+  runFrames(2);
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+}  // namespace

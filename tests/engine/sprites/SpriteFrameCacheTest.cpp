@@ -169,9 +169,7 @@ TEST_P(BadSheetEntries, AreSkippedWithALogLineWhileTheRestLoads) {
                                  : Value(ValueMap{{"frame", "{{1,1},{4,4}}"}});
   ValueMap sheet{{"frames", ValueMap{{"good.png", good}, {"bad.png", bad.entry}}},
                  {"metadata", ValueMap{{"format", bad.format}}}};
-  LogCapture::setEcho(false);
   SpriteFrameCache::getInstance()->addSpriteFramesWithDictionary(sheet, texture, "bad.plist");
-  LogCapture::setEcho(true);
   EXPECT_NE(SpriteFrameCache::getInstance()->getSpriteFrameByName("good.png"), nullptr);
   EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameByName("bad.png"), nullptr);
   EXPECT_EQ(LogCapture::count("'bad.png' skipped"), 1u);
@@ -184,13 +182,11 @@ INSTANTIATE_TEST_SUITE_P(SpriteFrameCache, BadSheetEntries, ::testing::ValuesIn(
 TEST_F(SpriteTest, SheetWithoutFramesOrOfAnUnknownFormatAddsNothing) {
   RefPtr<Texture2D> texture = Texture2D::createWithPixels({}, 8, 8, "atlas");
   auto* cache = SpriteFrameCache::getInstance();
-  LogCapture::setEcho(false);
   cache->addSpriteFramesWithDictionary(ValueMap{{"metadata", ValueMap{{"format", 2}}}}, texture, "a.plist");
   cache->addSpriteFramesWithDictionary(
       ValueMap{{"frames", ValueMap{{"x.png", ValueMap{{"frame", "{{0,0},{1,1}}"}}}}},
                {"metadata", ValueMap{{"format", 4}}}},
       texture, "b.plist");
-  LogCapture::setEcho(true);
   EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
   EXPECT_TRUE(LogCapture::contains("'a.plist' has no \"frames\""));
   EXPECT_TRUE(LogCapture::contains("'b.plist' has the unknown format 4"));
@@ -299,16 +295,28 @@ TEST_F(SpriteTest, SheetWithoutATextureNameUsesItsOwnNameWithPng) {
 TEST_F(SpriteTest, MissingSheetOrTextureAddsNothingAndLogs) {
   putSheet("sheet.plist", twoFrameSheet("missing.png"));
   auto* cache = SpriteFrameCache::getInstance();
-  LogCapture::setEcho(false);
   cache->addSpriteFramesWithFile("nothing-here.plist");
   cache->addSpriteFramesWithFile("sheet.plist");
-  LogCapture::setEcho(true);
   EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
   EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("nothing-here.plist"));
   EXPECT_FALSE(cache->isSpriteFramesWithFileLoaded("sheet.plist"));
   EXPECT_TRUE(LogCapture::contains("nothing-here.plist"));
   EXPECT_TRUE(LogCapture::contains("texture 'missing.png' unusable"));
   EXPECT_EQ(cache->getSpriteFrameByName("one.png"), nullptr);
+}
+
+TEST_F(SpriteTest, PurgingCachedDataDropsUnusedFramesAndTheirTextures) {
+  putPicture("atlas.png", 32, 32);
+  putPicture("alone.png", 4, 4);
+  putSheet("sheet.plist", twoFrameSheet("atlas.png"));
+  SpriteFrameCache::getInstance()->addSpriteFramesWithFile("sheet.plist");
+  RefPtr<Texture2D> held = TextureCache::getInstance()->addImage("alone.png");
+  AutoreleasePool::current().drain();
+
+  director().purgeCachedData();
+  EXPECT_EQ(SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
+  EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("atlas.png"), nullptr);
+  EXPECT_EQ(TextureCache::getInstance()->getTextureForKey("alone.png"), held.get());
 }
 
 TEST_F(SpriteTest, FramesAddedByNameAreFoundAndRemoved) {

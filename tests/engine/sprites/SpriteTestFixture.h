@@ -15,22 +15,27 @@
 #include "engine/platform/TempDir.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "support/EngineTest.h"
 
-// Empty caches and an asset root of its own for every test; pictures and sheets are written into it.
-class SpriteTest : public ::testing::Test {
+// A clean engine (see EngineTest), empty caches and an asset root of its own for every test;
+// pictures and sheets are written into it.
+class SpriteTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
-    resetEngineState();
+    EngineTest::SetUp();
+    resetCaches();
     engine::FileUtils::getInstance()->setAssetRoot(assets_.path());
     engine::LogCapture::clear();
   }
-  void TearDown() override { resetEngineState(); }
+  void TearDown() override {
+    resetCaches();
+    EngineTest::TearDown();
+  }
 
-  static void resetEngineState() {
-    EXPECT_TRUE(engine::TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(20)));
+  static void resetCaches() {
+    engine::TextureCache::getInstance()->resetForTesting();
     engine::MainThreadQueue::instance().clear();
     engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
     engine::AutoreleasePool::current().drain();
     engine::FileUtils::resetForTesting();
   }

@@ -33,11 +33,9 @@ TEST_F(TextureCacheTest, LoadsAFileOnceWhateverNameLeadsToIt) {
 
 TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNullAndALogLine) {
   assets_.put("broken.png", "not a picture at all");
-  LogCapture::setEcho(false);
   EXPECT_EQ(TextureCache::getInstance()->addImage("nothing.png"), nullptr);
   EXPECT_EQ(TextureCache::getInstance()->addImage("broken.png"), nullptr);
   EXPECT_EQ(TextureCache::getInstance()->addImage(""), nullptr);
-  LogCapture::setEcho(true);
   EXPECT_TRUE(LogCapture::contains("'nothing.png' not found", "TextureCache"));
   EXPECT_TRUE(LogCapture::contains("broken.png", "Image"));
   EXPECT_EQ(TextureCache::getInstance()->getTextureCount(), 0u);
@@ -97,11 +95,9 @@ TEST_F(TextureCacheTest, AsyncLoadsAnswerOnceEachOnTheMainThreadWhenTheQueueDrai
   assets_.put("two.jpg", test_pictures::asText(test_pictures::jpeg(1, 1, 1, {128})));
   auto* cache = TextureCache::getInstance();
   Answers answers;
-  LogCapture::setEcho(false);
   cache->addImageAsync("one.png", answers.record());
   cache->addImageAsync("missing.png", answers.record());
   cache->addImageAsync("two.jpg", answers.record());
-  LogCapture::setEcho(true);
 
   ASSERT_TRUE(cache->waitForAsyncLoads(std::chrono::seconds(20)));
   EXPECT_TRUE(answers.textures.empty());  // nothing answers before the main thread drains
@@ -160,6 +156,26 @@ TEST_F(TextureCacheTest, AsyncAnswerCanEmptyTheCache) {
   ASSERT_TRUE(cache->waitForAsyncLoads(std::chrono::seconds(20)));
   MainThreadQueue::instance().drain();
   EXPECT_EQ(seen, Color4B(9, 9, 9, 255));
+}
+
+TEST_F(TextureCacheTest, ResetForTestingDropsEveryPendingAnswer) {
+  putPicture("one.png", 2, 2);
+  putPicture("two.png", 2, 2);
+  auto* cache = TextureCache::getInstance();
+  cache->addImage("two.png");
+  Answers before, after;
+  cache->addImageAsync("one.png", before.record());
+  cache->addImageAsync("two.png", before.record());
+  cache->addImageAsync("missing.png", before.record());
+  cache->resetForTesting();
+  cache->addImageAsync("one.png", after.record());
+
+  ASSERT_TRUE(cache->waitForAsyncLoads(std::chrono::seconds(20)));
+  MainThreadQueue::instance().drain();
+  EXPECT_TRUE(before.textures.empty());
+  ASSERT_EQ(after.textures.size(), 1u);
+  EXPECT_NE(after.textures[0], nullptr);
+  EXPECT_EQ(cache->getTextureCount(), 1u);
 }
 
 }  // namespace
