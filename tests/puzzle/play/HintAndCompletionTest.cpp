@@ -9,8 +9,8 @@
 
 namespace {
 
-const FixturePart kFirst = PlayScreenTest::threeParts()[0];
-const FixturePart kSecond = PlayScreenTest::threeParts()[1];
+const FixturePart kFirst = threeParts()[0];
+const FixturePart kSecond = threeParts()[1];
 const engine::Vec2 kEmptySpot{700, 560};
 
 class Hint : public PlayScreenTest {

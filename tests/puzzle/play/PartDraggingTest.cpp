@@ -8,8 +8,8 @@ namespace {
 
 using Dragging = PlayScreenTest;
 
-const FixturePart kFirst = PlayScreenTest::threeParts()[0];  // "1": start (100, 100)
-const FixturePart kSecond = PlayScreenTest::threeParts()[1];  // "2": start (100, 500)
+const FixturePart kFirst = threeParts()[0];  // "1": start (100, 100)
+const FixturePart kSecond = threeParts()[1];  // "2": start (100, 500)
 
 std::size_t starBursts(engine::Node* screen) {
   std::size_t count = 0;
@@ -82,7 +82,7 @@ TEST_F(Dragging, APartWhoseStartLiesInAnAcceptingPlaceIsPlacedWhenGrabbed) {
 TEST_F(Dragging, SwapPartnersTakeEitherPlaceAndThenOnlyTheOneLeft) {
   FixturePart a = {"1", {100, 100}, {30, 30}, "1", "wheel"};
   FixturePart b = {"2", {100, 500}, {150, 100}, "1", "wheel"};
-  startLevel({a, b, PlayScreenTest::threeParts()[2]});
+  startLevel({a, b, threeParts()[2]});
   // a goes onto b's place.
   drag(a.start, targetOf(b), 1);
   EXPECT_EQ(part("1")->getState(), PartStatePlaced);

@@ -150,6 +150,21 @@ TEST_F(Layout, APartWhoseFrameIsMissingIsLeftOutAndTheRestCanStillBeFinished) {
   EXPECT_EQ(starsCount(), 1);
 }
 
+TEST_F(Layout, APartLettingGoOfItsListenerAfterTheScreenDroppedEveryListenerIsHarmless) {
+  startLevel();
+  PuzzlePart* p = part("1");
+  auto* dispatcher = director().getEventDispatcher();
+  dispatcher->removeAllEventListeners();
+  p->setTouchEnabled(false);
+  EXPECT_EQ(p->getTouchListener(), nullptr);
+  EXPECT_EQ(dispatcher->getListenerCount(), 0u);
+  // Switched on again it listens anew.
+  p->setTouchEnabled(true);
+  EXPECT_EQ(dispatcher->getListenerCount(), 1u);
+  down(threeParts()[0].start);
+  EXPECT_EQ(p->getState(), PartStateGrabbed);
+}
+
 TEST_F(Layout, AScreenLeftBehindFreesEverythingItMade) {
   startLevel();
   screen = nullptr;

@@ -27,12 +27,21 @@
 
 // One row of a fixture parts table.
 struct FixturePart {
+  FixturePart(std::string key_, engine::Vec2 start_, engine::Vec2 end_, std::string scale_ = "1",
+              std::optional<std::string> swapGroup_ = std::nullopt)
+      : key(std::move(key_)), start(start_), end(end_), scale(std::move(scale_)), swapGroup(std::move(swapGroup_)) {}
+
   std::string key;
   engine::Vec2 start;  // "startX", "startY"
   engine::Vec2 end;    // "endX", "endY", from the silhouette's lower-left corner
-  std::string scale = "1";
+  std::string scale;
   std::optional<std::string> swapGroup;
 };
+
+// Three parts resting well away from their places and from each other's.
+inline std::vector<FixturePart> threeParts() {
+  return {{"1", {100, 100}, {30, 30}}, {"2", {100, 500}, {150, 100}}, {"3", {750, 100}, {270, 180}}};
+}
 
 // The play screen on a level of our own: the sample pack supplies sounds, buttons, the hint hand,
 // the star and the prize boxes; a fixture folder searched first supplies the level "tst" (a
@@ -75,10 +84,6 @@ class PlayScreenTest : public testsupport::EngineTest {
   }
 
   // --- Level files ------------------------------------------------------------------------------
-  static std::vector<FixturePart> threeParts() {
-    return {{"1", {100, 100}, {30, 30}}, {"2", {100, 500}, {150, 100}}, {"3", {750, 100}, {270, 180}}};
-  }
-
   void writeParts(const std::vector<FixturePart>& parts) {
     engine::ValueMap table;
     for (const FixturePart& part : parts) {
