@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/Application.h"
+
+// The game's native entry. The start hook creates the one instance, which lives until the process
+// ends; the engine tells it when launching has finished (set up the view, the resource lookup and
+// the first-run settings, then run the first scene) and when the app goes to the background and
+// comes back.
+//
+//   auto* application = new GameApplication();  // start hook; never deleted
+//   application->applicationDidFinishLaunching();
+class GameApplication : public engine::Application {
+ public:
+  GameApplication() = default;
+  ~GameApplication() override = default;
+
+  // Runs the start-up sequence; always true.
+  bool applicationDidFinishLaunching() override;
+  // Stops the frame loop and pauses the background music when it plays.
+  void applicationDidEnterBackground() override;
+  // Restarts the frame loop and resumes the background music when "musicOn" is set.
+  void applicationWillEnterForeground() override;
+
+  // Ends the audio engine and purges the engine's caches (nothing calls it on this platform).
+  virtual void applicationWillTerminate();
+
+  // The folders a bare asset name is looked up in, in order ("" is the search path itself).
+  static const std::vector<std::string>& resourceSearchOrder();
+
+ private:
+  static void setUpView();
+  static void writeFirstRunSettings();
+  static void seedCategorySettings();
+};

@@ -1,0 +1,7 @@
+#include "shell/SceneParametrs.h"
+
+#include "engine/base/Log.h"
+
+SceneParametrs::SceneParametrs() {
+  engine::log("SceneParametrs", "SceneParametrs");
+}

@@ -1,0 +1,82 @@
+#include "DesktopOptions.h"
+
+#include <charconv>
+
+namespace {
+
+// A positive size no larger than a big monitor ("1280x720").
+bool parseSize(const std::string& text, int& width, int& height) {
+  auto cross = text.find('x');
+  if (cross == std::string::npos) return false;
+  auto number = [](std::string_view digits, int& out) {
+    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), out);
+    return error == std::errc() && end == digits.data() + digits.size() && out > 0 && out <= 16384;
+  };
+  std::string_view view(text);
+  return number(view.substr(0, cross), width) && number(view.substr(cross + 1), height);
+}
+
+}  // namespace
+
+const char* DesktopOptions::usage() {
+  return "usage: mossberry [--headless] [--script FILE] [--assets DIR] [--data DIR] [--size WxH]\n"
+         "                 [--lang CODE] [--setting KEY=VALUE]... [--no-host]\n"
+         "  --headless         no window; frames run on a virtual clock\n"
+         "  --script FILE      run the script, then exit (headless)\n"
+         "  --assets DIR       the asset folder (default: the sample assets of the build)\n"
+         "  --data DIR         DIR/files is the writable folder, DIR/settings.plist the settings store\n"
+         "  --size WxH         the window size in pixels (default 852x640)\n"
+         "  --lang CODE        the device language, such as fr or de\n"
+         "  --setting K=V      store a setting before the game starts, as the host would\n"
+         "  --no-host          run without the Java host: every host call falls back\n";
+}
+
+std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
+                                                    std::string& error) {
+  DesktopOptions options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& name = arguments[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= arguments.size()) {
+        error = name + " needs a value";
+        return false;
+      }
+      out = arguments[++i];
+      return true;
+    };
+    std::string text;
+    if (name == "--headless") {
+      options.headless = true;
+    } else if (name == "--no-host") {
+      options.noHost = true;
+    } else if (name == "--help" || name == "-h") {
+      options.help = true;
+    } else if (name == "--script") {
+      if (!value(options.script)) return std::nullopt;
+    } else if (name == "--assets") {
+      if (!value(options.assets)) return std::nullopt;
+    } else if (name == "--data") {
+      if (!value(options.data)) return std::nullopt;
+    } else if (name == "--lang") {
+      if (!value(options.language)) return std::nullopt;
+    } else if (name == "--size") {
+      if (!value(text)) return std::nullopt;
+      if (!parseSize(text, options.width, options.height)) {
+        error = "--size wants WIDTHxHEIGHT in pixels, got \"" + text + "\"";
+        return std::nullopt;
+      }
+    } else if (name == "--setting") {
+      if (!value(text)) return std::nullopt;
+      auto equals = text.find('=');
+      if (equals == std::string::npos || equals == 0) {
+        error = "--setting wants KEY=VALUE, got \"" + text + "\"";
+        return std::nullopt;
+      }
+      options.settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    } else {
+      error = "unknown option \"" + name + "\"";
+      return std::nullopt;
+    }
+  }
+  return options;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+// The command line of the `mossberry` program.
+struct DesktopOptions {
+  bool headless = false;
+  bool noHost = false;
+  bool help = false;
+  std::string script;  // --script FILE
+  std::string assets;  // --assets DIR (default: the sample asset pack of the build)
+  std::string data;    // --data DIR: writable directory and settings store
+  int width = 852;     // --size WxH: the window (frame) size in pixels
+  int height = 640;
+  std::string language;                                       // --lang CODE
+  std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
+
+  // The options, or nullopt with `error` set to a one-line reason.
+  static std::optional<DesktopOptions> parse(const std::vector<std::string>& arguments, std::string& error);
+  static const char* usage();
+};

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DesktopOptions.h"
+#include "shell/CaseName.h"
+
+namespace {
+
+using shelltest::PrintTo;
+
+using Arguments = std::vector<std::string>;
+
+TEST(DesktopOptionsTest, EveryOptionIsRead) {
+  std::string error;
+  auto options = DesktopOptions::parse(
+      {"--headless", "--script", "run.txt", "--assets", "/a", "--data", "/d", "--size", "1280x720", "--lang",
+       "fr", "--setting", "app_version=1.2=3", "--setting", "expansion_directory=", "--no-host"},
+      error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_TRUE(options->headless);
+  EXPECT_TRUE(options->noHost);
+  EXPECT_EQ(options->script, "run.txt");
+  EXPECT_EQ(options->assets, "/a");
+  EXPECT_EQ(options->data, "/d");
+  EXPECT_EQ(options->width, 1280);
+  EXPECT_EQ(options->height, 720);
+  EXPECT_EQ(options->language, "fr");
+  using Setting = std::pair<std::string, std::string>;
+  EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"}, {"expansion_directory", ""}}));
+}
+
+TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
+  std::string error;
+  auto options = DesktopOptions::parse({}, error);
+  ASSERT_TRUE(options);
+  EXPECT_FALSE(options->headless);
+  EXPECT_FALSE(options->noHost);
+  EXPECT_EQ(options->width, 852);
+  EXPECT_EQ(options->height, 640);
+}
+
+struct BadCommandLine {
+  const char* name;
+  Arguments arguments;
+  const char* mentions;
+};
+
+class DesktopOptionsErrorTest : public ::testing::TestWithParam<BadCommandLine> {};
+
+TEST_P(DesktopOptionsErrorTest, AWrongCommandLineIsRefusedWithItsReason) {
+  std::string error;
+  EXPECT_FALSE(DesktopOptions::parse(GetParam().arguments, error));
+  EXPECT_NE(error.find(GetParam().mentions), std::string::npos) << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, DesktopOptionsErrorTest,
+    ::testing::Values(BadCommandLine{"UnknownOption", {"--window"}, "--window"},
+                      BadCommandLine{"MissingValue", {"--headless", "--script"}, "--script"},
+                      BadCommandLine{"SizeWithoutCross", {"--size", "1280"}, "1280"},
+                      BadCommandLine{"SizeZero", {"--size", "0x640"}, "0x640"},
+                      BadCommandLine{"SizeNegative", {"--size", "-5x640"}, "-5x640"},
+                      BadCommandLine{"SizeTrailingText", {"--size", "800x600px"}, "800x600px"},
+                      BadCommandLine{"SizeHuge", {"--size", "99999999x640"}, "99999999x640"},
+                      BadCommandLine{"SettingWithoutEquals", {"--setting", "musicOn"}, "musicOn"},
+                      BadCommandLine{"SettingWithoutKey", {"--setting", "=1"}, "=1"}),
+    shelltest::CaseName());
+
+}  // namespace
