@@ -11,6 +11,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Scene.h"
+#include "puzzle/MainMenuStandIn.h"
 #include "shell/ChartBoostHelper.h"
 
 namespace {
@@ -76,12 +77,8 @@ std::string categoryKey(int number) {
   return (number < 10 ? "0" : "") + std::to_string(number);
 }
 
-// Until the logo screen exists, the game opens on an empty scene.
-engine::Scene* createFirstScene() {
-  engine::Scene* scene = engine::Scene::create();
-  scene->setName("FirstScene");
-  return scene;
-}
+// Until the logo screen exists, the game opens on the plain main menu, where a tap opens the first level.
+engine::Scene* createFirstScene() { return MainMenuStandIn::scene(0, 0); }
 
 }  // namespace
 

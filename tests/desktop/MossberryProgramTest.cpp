@@ -10,6 +10,7 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/platform/Plist.h"
 #include "shell/CaseName.h"
 #include "shell/TemporaryFolder.h"
 
@@ -114,15 +115,22 @@ TEST_F(MossberryProgramTest, TheWindowSizeSetsTheVisibleWidth) {
 }
 
 TEST_F(MossberryProgramTest, TheGameStartsOnTheSampleAssets) {
-  if (!std::filesystem::exists(std::filesystem::path(MOSSBERRY_ASSETS_DIR) / "menu.plist")) {
-    GTEST_SKIP() << "the sample assets are not generated";
-  }
+  std::string menuFile = (std::filesystem::path(MOSSBERRY_ASSETS_DIR) / "menu.plist").string();
+  if (!std::filesystem::exists(menuFile)) GTEST_SKIP() << "the sample assets have no menu.plist yet";
   std::string script = writeScript("wait 2\nsettings " + (folder_ / "settings.json") + "\n");
   ProgramRun run = mossberry({"--headless", "--no-host", "--data", folder_ / "data", "--script", script});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
+
   rapidjson::Document settings = readJson("settings.json");
   ASSERT_TRUE(settings.IsObject());
-  EXPECT_TRUE(settings.HasMember("cars_levels.plist1"));
+  EXPECT_EQ(settings["StarsCount"].GetInt(), 0);
+  // Every category of the sample menu was seeded under its levels plist's name.
+  engine::ValueMap menu = engine::Plist::readMap(menuFile);
+  ASSERT_FALSE(menu.empty());
+  for (const auto& [key, category] : menu) {
+    std::string levels = category.asValueMap().at("submenu_src").asString();
+    EXPECT_TRUE(settings.HasMember((levels + "1").c_str())) << key << " " << levels;
+  }
 }
 
 TEST_F(MossberryProgramTest, WithTheHostTheJavaVmRunsTheHostJar) {

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "shell/CaseName.h"
 #include "shell/JniAdHelper.h"
 #include "shell/NativeInterface.h"
+
+namespace shelltest {
 
 // What each operation gives when the host cannot answer: no JVM, or a host class without the method.
 struct FallbackCase {
@@ -37,3 +40,5 @@ inline std::vector<FallbackCase> fallbackCases() {
        }},
   };
 }
+
+}  // namespace shelltest

@@ -11,7 +11,7 @@ namespace {
 using shelltest::PrintTo;
 
 // This program never starts a Java VM: every host call falls back.
-class NoHostTest : public ShellTest, public ::testing::WithParamInterface<FallbackCase> {};
+class NoHostTest : public ShellTest, public ::testing::WithParamInterface<shelltest::FallbackCase> {};
 
 TEST_P(NoHostTest, WithoutAJavaVmEveryOperationGivesItsFallback) {
   GetParam().check();
@@ -19,7 +19,7 @@ TEST_P(NoHostTest, WithoutAJavaVmEveryOperationGivesItsFallback) {
   EXPECT_FALSE(engine::LogCapture::contains("IMEI is"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, NoHostTest, ::testing::ValuesIn(fallbackCases()), shelltest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Operations, NoHostTest, ::testing::ValuesIn(shelltest::fallbackCases()), shelltest::CaseName());
 
 using NoHostGateTest = ShellTest;
 

@@ -15,7 +15,7 @@ using shelltest::PrintTo;
 [[maybe_unused]] const auto* const kJvm =
     ::testing::AddGlobalTestEnvironment(new HostJvmEnvironment(BARE_HOST_JAR, {}));
 
-class BareHostTest : public ShellTest, public ::testing::WithParamInterface<FallbackCase> {};
+class BareHostTest : public ShellTest, public ::testing::WithParamInterface<shelltest::FallbackCase> {};
 
 TEST_P(BareHostTest, AHostWithoutTheMethodGivesTheFallbackAndTheGameSaysNoMore) {
   GetParam().check();
@@ -25,7 +25,7 @@ TEST_P(BareHostTest, AHostWithoutTheMethodGivesTheFallbackAndTheGameSaysNoMore) 
   EXPECT_GT(engine::LogCapture::count("", "JniHelper"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, BareHostTest, ::testing::ValuesIn(fallbackCases()),
+INSTANTIATE_TEST_SUITE_P(Operations, BareHostTest, ::testing::ValuesIn(shelltest::fallbackCases()),
                          shelltest::CaseName());
 
 using ThrowingHostTest = ShellTest;
