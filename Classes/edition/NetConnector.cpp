@@ -8,7 +8,9 @@ constexpr const char* kTag = "NetConnector";
 
 NetConnector::NetConnector() = default;
 
-NetConnector::~NetConnector() { engine::log(kTag, "NetConnector ~NetConnector"); }
+NetConnector::~NetConnector() {
+  engine::log(kTag, "NetConnector ~NetConnector");
+}
 
 // No edition server is reached: the check ends as it does without a network, with nothing newer.
 void NetConnector::checkUpdate(const std::string&, const std::string&) {

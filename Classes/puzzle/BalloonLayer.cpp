@@ -43,7 +43,9 @@ BalloonLayer* BalloonLayer::create() {
   return finishCreate(layer, layer->init());
 }
 
-BalloonLayer::~BalloonLayer() { engine::log(kTag, "BalloonLayer ~BalloonLayer()"); }
+BalloonLayer::~BalloonLayer() {
+  engine::log(kTag, "BalloonLayer ~BalloonLayer()");
+}
 
 bool BalloonLayer::init() {
   if (!initWithColor(engine::Color4B(0, 0, 0, 0))) return false;
@@ -87,8 +89,8 @@ void BalloonLayer::addBalloon() {
     engine::logf(kTag, "balloon picture %g points wide leaves no room to spread", 2 * halfWidth);
   }
   const float contentHeight = sprite->getContentSize().height;
-  sprite->setPosition(
-      engine::Vec2(director->getVisibleOrigin().x + static_cast<float>(x), -(contentHeight / 2) * holder->balloonScale));
+  sprite->setPosition(engine::Vec2(director->getVisibleOrigin().x + static_cast<float>(x),
+                                   -(contentHeight / 2) * holder->balloonScale));
   addChild(sprite, 0);
 
   const float visibleHeight = director->getVisibleSize().height;
@@ -150,7 +152,9 @@ void BalloonLayer::updateGame(engine::Ref* sender) {
   if (auto* play = dynamic_cast<PuzzleStartLayer*>(getParent())) play->menuCallback(sender);
 }
 
-void BalloonLayer::menuCallback(engine::Ref*) { openMainMenu(); }
+void BalloonLayer::menuCallback(engine::Ref*) {
+  openMainMenu();
+}
 
 const SceneParametrs* BalloonLayer::playParams() const {
   auto* play = dynamic_cast<const PuzzleStartLayer*>(getParent());
@@ -168,7 +172,9 @@ bool BalloonLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
   return true;
 }
 
-void BalloonLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) { baloonBlast(touch, event); }
+void BalloonLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+  baloonBlast(touch, event);
+}
 
 void BalloonLayer::onTouchEnded(engine::Touch*, engine::Event*) {}
 

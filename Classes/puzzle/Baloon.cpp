@@ -32,7 +32,9 @@ Baloon* Baloon::create() {
   return finishCreate(holder, holder->init());
 }
 
-Baloon::~Baloon() { engine::log("Baloon", "Baloon ~Baloon()"); }
+Baloon::~Baloon() {
+  engine::log("Baloon", "Baloon ~Baloon()");
+}
 
 void Baloon::initColor(int colour) {
   auto* frames = engine::SpriteFrameCache::getInstance();

@@ -34,24 +34,27 @@ constexpr const char* kMoreGamesCard = "hd/moreGames/moreGamesCard.png";
 using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
 
 // Keys of the numbered dictionaries: "01" .. "09", then "10", "11", ...
-std::string numberedKey(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+std::string numberedKey(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
 
 std::string textOf(const engine::ValueMap& map, const std::string& key) {
-  auto found = map.find(key);
-  return found == map.end() ? std::string() : found->second.asString();
+  return map.at(key).asString();
 }
 
 // The entry under the numbered key, or an empty map (with a log line) when the file lacks it.
 engine::ValueMap numberedEntry(const engine::ValueMap& file, int number, const std::string& fileName) {
-  auto found = file.find(numberedKey(number));
-  if (found == file.end() || found->second.getType() != engine::Value::Type::Map) {
+  const engine::Value* found = file.find(numberedKey(number));
+  if (!found || found->getType() != engine::Value::Type::Map) {
     engine::logf(kTag, "%s has no entry %s", fileName.c_str(), numberedKey(number).c_str());
     return {};
   }
-  return found->second.asValueMap();
+  return found->asValueMap();
 }
 
-bool musicOn() { return engine::Settings::getInstance()->getBoolForKey("musicOn", true); }
+bool musicOn() {
+  return engine::Settings::getInstance()->getBoolForKey("musicOn", true);
+}
 
 }  // namespace
 
@@ -66,7 +69,9 @@ engine::Scene* HelloWorld::scene() {
   return scene;
 }
 
-HelloWorld* HelloWorld::create() { return createWithOffset(0); }
+HelloWorld* HelloWorld::create() {
+  return createWithOffset(0);
+}
 
 HelloWorld* HelloWorld::createWithOffset(int offset) {
   auto* menu = new HelloWorld(offset, 0, 0);
@@ -323,9 +328,9 @@ void HelloWorld::pauseOff() {
 // item, the update-failed check and the prize-box row are not part of the menu yet.
 
 void HelloWorld::addSettingsMenu() {
-  CMenuButton* button = CMenuButton::getNewMenuButton(kTagSettingsButton, ButtonSettings,
-                                                      MusicPlistParser::getTrackName("btn"), this,
-                                                      &HelloWorld::menuSCallback, true);
+  CMenuButton* button =
+      CMenuButton::getNewMenuButton(kTagSettingsButton, ButtonSettings, MusicPlistParser::getTrackName("btn"),
+                                    this, &HelloWorld::menuSCallback, true);
   engine::Menu* settingsMenu = engine::Menu::createWithArray({button});
   settingsMenu->setPosition(engine::Vec2(0, 0));
   settingsMenu->setEnabled(false);

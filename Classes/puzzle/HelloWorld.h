@@ -56,7 +56,8 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   // --- Carousel ---------------------------------------------------------------------------
   // The items after the one of (lastCategory, lastLevel) first, that item last; unchanged when
   // no placement was asked for or no item matches.
-  std::vector<engine::RefPtr<CustomMenuItem>> setFirstItem(const std::vector<engine::RefPtr<CustomMenuItem>>& items) const;
+  std::vector<engine::RefPtr<CustomMenuItem>> setFirstItem(
+      const std::vector<engine::RefPtr<CustomMenuItem>>& items) const;
   // Handler of every carousel item and of the edition item.
   void menuCallback(engine::Ref* sender);
   MenuContentLayer* getMenuContentLayer() const { return menuContentLayer; }

@@ -19,11 +19,15 @@ void AdDownloader::destroyInstance() {
   if (instance) std::exchange(instance, nullptr)->release();
 }
 
-void AdDownloader::downloadCustomAd() { engine::log(kTag, "downloadCustomAd: no promotion feed in this build"); }
+void AdDownloader::downloadCustomAd() {
+  engine::log(kTag, "downloadCustomAd: no promotion feed in this build");
+}
 
 void AdDownloader::onCustomAdDownload(engine::HttpClient*, engine::HttpResponse*) {}
 
-engine::ValueMap AdDownloader::generateAdDictionary(const std::string&) { return {}; }
+engine::ValueMap AdDownloader::generateAdDictionary(const std::string&) {
+  return {};
+}
 
 void AdDownloader::loadCustomAdSource(const std::string&) {}
 

@@ -16,7 +16,9 @@ constexpr const char* kTag = "CustomMenu";
 constexpr const char* kEditionFile = "BrandVersionInfo.plist";
 
 // The scaled width of an item.
-float shownWidth(const CustomMenuItem& item) { return item.getContentSize().width * item.getScaleX(); }
+float shownWidth(const CustomMenuItem& item) {
+  return item.getContentSize().width * item.getScaleX();
+}
 
 }  // namespace
 

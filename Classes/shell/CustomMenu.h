@@ -20,7 +20,7 @@
 //   strip->setPositionForMenuItems(-25);                     // one scroll step, wrap included
 class CustomMenu : public engine::Menu {
  public:
-  static constexpr float kGap = 70;            // between items of a strip of four or more
+  static constexpr float kGap = 70;             // between items of a strip of four or more
   static constexpr float kSmallStripGap = 100;  // added to the item width in a strip of one to three
   static constexpr float kDeceleration = 480;   // the inertia loses this x dt^2 per frame
   static constexpr float kTiltFactor = 960;     // points per second per g of tilt

@@ -10,7 +10,9 @@ CustomMenuItem* CustomMenuItem::getNewItem(engine::Node* normal, engine::Node* s
   return finishCreate(item, initialized);
 }
 
-CustomMenuItem::~CustomMenuItem() { engine::log("CustomMenuItem", "~CustomMenuItem()"); }
+CustomMenuItem::~CustomMenuItem() {
+  engine::log("CustomMenuItem", "~CustomMenuItem()");
+}
 
 void CustomMenuItem::describe(engine::ValueMap& fields) const {
   MenuItemSprite::describe(fields);
@@ -23,7 +25,9 @@ void CustomMenuItem::setCustomOrder(int order) {
   setTag(order);
 }
 
-void CustomMenuItem::setCustomPositionX(float x) { setPositionX(x); }
+void CustomMenuItem::setCustomPositionX(float x) {
+  setPositionX(x);
+}
 
 void CustomMenuItem::setDeadZones(const engine::Vec2& left, const engine::Vec2& right) {
   leftDeadZone = left;
@@ -42,8 +46,14 @@ bool CustomMenuItem::isScreenCenter() const {
   return static_cast<int>(getPositionX()) == static_cast<int>(itemScreenWidth) / 2;
 }
 
-void CustomMenuItem::selected() { MenuItem::selected(); }
+void CustomMenuItem::selected() {
+  MenuItem::selected();
+}
 
-void CustomMenuItem::unselected() { MenuItem::unselected(); }
+void CustomMenuItem::unselected() {
+  MenuItem::unselected();
+}
 
-void CustomMenuItem::activate() { MenuItem::activate(); }
+void CustomMenuItem::activate() {
+  MenuItem::activate();
+}

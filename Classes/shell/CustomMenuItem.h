@@ -20,11 +20,12 @@ class CustomMenuItem : public engine::MenuItemSprite {
  public:
   // --- Making -----------------------------------------------------------------------------
   // `width` is kept as the screen width the item was made for (see isScreenCenter).
-  static CustomMenuItem* getNewItem(engine::Node* normal, engine::Node* selected, Callback handler, float width);
+  static CustomMenuItem* getNewItem(engine::Node* normal, engine::Node* selected, Callback handler,
+                                    float width);
   // The same with a member function of `target` as handler.
   template <typename T>
-  static CustomMenuItem* getNewItem(engine::Node* normal, engine::Node* selected, void (T::*handler)(engine::Ref*),
-                                    T* target, float width) {
+  static CustomMenuItem* getNewItem(engine::Node* normal, engine::Node* selected,
+                                    void (T::*handler)(engine::Ref*), T* target, float width) {
     Callback bound;
     if (target && handler) bound = [target, handler](engine::Ref* sender) { (target->*handler)(sender); };
     return getNewItem(normal, selected, std::move(bound), width);

@@ -31,7 +31,9 @@ constexpr const char* kTextures[LoadScreen::kMenuTextureCount] = {"bg_menu.jpg",
                                                                   "menu_texture2.png"};
 const engine::Color3B kLabelColour(48, 169, 182);
 
-engine::Settings& settings() { return *engine::Settings::getInstance(); }
+engine::Settings& settings() {
+  return *engine::Settings::getInstance();
+}
 
 bool writableFileExists(const char* name) {
   auto* files = engine::FileUtils::getInstance();
@@ -42,13 +44,6 @@ engine::Vec2 visibleCentre() {
   auto* director = engine::Director::getInstance();
   const engine::Size visible = director->getVisibleSize();
   return director->getVisibleOrigin() + engine::Vec2(visible.width / 2, visible.height / 2);
-}
-
-// An edition logo is shrunk only when it overflows both ways, and then by the larger factor.
-float editionLogoScale(const engine::Size& logo, const engine::Size& visible) {
-  const float sx = logo.width > visible.width ? visible.width / logo.width : 1.f;
-  const float sy = logo.height > visible.height ? visible.height / (logo.height + logo.height / 4) : 1.f;
-  return std::max(sx, sy);
 }
 
 }  // namespace
@@ -96,8 +91,8 @@ bool LoadScreen::init() {
   loading->setColor(engine::Color3B(255, 255, 0));
   loading->setPosition(engine::Vec2(window.width / 2, window.height / 2));
   addChild(loading, 1, kTagLogo);
-  loading->runAction(
-      engine::RepeatForever::create(engine::Sequence::create(engine::FadeIn::create(1), engine::FadeOut::create(1))));
+  loading->runAction(engine::RepeatForever::create(
+      engine::Sequence::create(engine::FadeIn::create(1), engine::FadeOut::create(1))));
   return true;
 }
 
@@ -109,7 +104,8 @@ void LoadScreen::addSplash() {
       backdrop->setPosition(visibleCentre());
       addChild(backdrop, 0, kTagBrandBackdrop);
     }
-    logo->setScale(editionLogoScale(logo->getContentSize(), engine::Director::getInstance()->getVisibleSize()));
+    logo->setScale(
+        editionLogoScale(logo->getContentSize(), engine::Director::getInstance()->getVisibleSize()));
   }
   logo->setPosition(visibleCentre());
   addChild(logo, 1, kTagLogo);
@@ -131,6 +127,12 @@ void LoadScreen::addLabels() {
     label->setPosition(engine::Vec2(x, label->getContentSize().height));
     addChild(label, 1);
   }
+}
+
+float LoadScreen::editionLogoScale(const engine::Size& logo, const engine::Size& visible) {
+  const float sx = logo.width > visible.width ? visible.width / logo.width : 1.f;
+  const float sy = logo.height > visible.height ? visible.height / (logo.height + logo.height / 4) : 1.f;
+  return std::max(sx, sy);
 }
 
 // --- Start-up jobs ----------------------------------------------------------------------------
@@ -159,8 +161,7 @@ void LoadScreen::startUpdateCheck() {
   updateDone = false;
   auto* files = engine::FileUtils::getInstance();
   engine::ValueMap content = files->getValueMapFromFile(files->getWritablePath() + kEditionFile);
-  auto key = content.find("ResponseBrandKey");
-  const std::string brandKey = key == content.end() ? std::string() : key->second.asString();
+  const std::string brandKey = content.at("ResponseBrandKey").asString();
   connector->checkUpdate(settings().getStringForKey("UpdateTime", ""), brandKey);
   schedule([this](float dt) { checkUpdate(dt); }, "checkUpdate", kPollSeconds);
 }

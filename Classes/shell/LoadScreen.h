@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/base/Geometry.h"
 #include "engine/scene/LayerColor.h"
 #include "shell/SceneEnum.h"
 
@@ -61,12 +62,17 @@ class LoadScreen : public engine::LayerColor {
   void onEntryFinished() override;
   void onExit() override;
 
+  // The scale of an edition logo: shrunk only when it overflows the visible area both ways, and
+  // then by the larger of the two factors.
+  static float editionLogoScale(const engine::Size& logo, const engine::Size& visible);
+
   // --- Inspection -------------------------------------------------------------------------
   NetConnector* getConnector() const { return connector; }
   bool isTexturesLoaded() const { return texturesLoaded; }
   bool isLogoTimeElapsed() const { return logoTimeElapsed; }
   bool isUpdateDone() const { return updateDone; }
   int getMenuOffset() const { return menuOffset; }
+  SceneEnum getSceneKind() const { return sceneKind; }
 
  protected:
   LoadScreen() = default;

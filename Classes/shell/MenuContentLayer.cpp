@@ -10,7 +10,9 @@
 
 namespace {
 
-bool accelerometerSetting() { return engine::Settings::getInstance()->getBoolForKey("accelerometerOn", true); }
+bool accelerometerSetting() {
+  return engine::Settings::getInstance()->getBoolForKey("accelerometerOn", true);
+}
 
 }  // namespace
 
@@ -19,7 +21,9 @@ MenuContentLayer* MenuContentLayer::layer(const std::vector<CustomMenuItem*>& it
   return finishCreate(content, content->initWithItems(items));
 }
 
-MenuContentLayer::~MenuContentLayer() { engine::log("MenuContentLayer", "~MenuContentLayer()"); }
+MenuContentLayer::~MenuContentLayer() {
+  engine::log("MenuContentLayer", "~MenuContentLayer()");
+}
 
 bool MenuContentLayer::initWithItems(const std::vector<CustomMenuItem*>& items) {
   if (!initWithColor(engine::Color4B(71, 75, 73, 15))) return false;
@@ -39,10 +43,11 @@ bool MenuContentLayer::initWithItems(const std::vector<CustomMenuItem*>& items) 
 
 void MenuContentLayer::addArrows() {
   engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(CMenuButton::kSheetPlist,
-                                                                    CMenuButton::kSheetTexture);
+                                                                   CMenuButton::kSheetTexture);
   // The left arrow's frame sets where both arrows stand.
   engine::Size arrow;
-  if (engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Left_0.png")) {
+  if (engine::SpriteFrame* frame =
+          engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Left_0.png")) {
     arrow = frame->getOriginalSize();
   }
   const std::string click = MusicPlistParser::getTrackName("btn");
@@ -50,9 +55,9 @@ void MenuContentLayer::addArrows() {
   leftArrow = CMenuButton::getNewMenuButton(kLeftArrowTag, ButtonLeft, click, this,
                                             &MenuContentLayer::menuArrowCallBack,
                                             engine::Vec2(arrow.width / 1.5f, y));
-  rightArrow = CMenuButton::getNewMenuButton(kRightArrowTag, ButtonRight, click, this,
-                                             &MenuContentLayer::menuArrowCallBack,
-                                             engine::Vec2(static_cast<float>(visibleWidth - arrow.width / 1.5), y));
+  rightArrow = CMenuButton::getNewMenuButton(
+      kRightArrowTag, ButtonRight, click, this, &MenuContentLayer::menuArrowCallBack,
+      engine::Vec2(static_cast<float>(visibleWidth - arrow.width / 1.5), y));
   arrowMenu = engine::Menu::createWithArray({leftArrow, rightArrow});
   arrowMenu->setPosition(engine::Vec2(0, 0));
   addChild(arrowMenu, 2, kArrowMenuTag);

@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/core/Device.h"
 #include "engine/testing/GameDriver.h"
-#include "shell/carousel/CarouselTest.h"
 #include "shell/CaseName.h"
+#include "shell/carousel/CarouselTest.h"
 
 namespace {
 
@@ -41,7 +41,8 @@ TEST_P(CarouselLayoutTest, ItemsStandWhereTheStripPutsThem) {
 INSTANTIATE_TEST_SUITE_P(
     Strips, CarouselLayoutTest,
     ::testing::Values(LayoutCase{"FourItemsFirstCentredLastOnItsLeft", 4, {}, {276, 646, 1016, -94}, 1480},
-                      LayoutCase{"StepOfMinus700WrapsTheLastToTheRight", 4, {-700}, {-424, -54, 316, 686}, 1480},
+                      LayoutCase{
+                          "StepOfMinus700WrapsTheLastToTheRight", 4, {-700}, {-424, -54, 316, 686}, 1480},
                       LayoutCase{"StepOfPlus700WrapsTwoToTheLeft", 4, {700}, {976, -134, 236, 606}, 1480},
                       LayoutCase{"TwoItemsNeverWrap", 2, {-2000}, {-1574, -1174}, 800},
                       LayoutCase{"ThreeItemsWrapAtTheShortStripLimits", 3, {}, {426, 826, 26}, 1200}),
@@ -51,14 +52,16 @@ TEST_F(CarouselTest, EveryItemKeepsItsPlaceModuloTheStripAndStaysBetweenTheLimit
   runCarousel(4);
   const std::vector<float> laidOut = positions();
   const float steps[] = {-90, -90, 35, -60, 80, 95, 95, 95, -15, 70, -99};
+  double scrolled = 0;
   for (int round = 0; round < 20; ++round) {
     for (float dx : steps) {
       strip->setPositionForMenuItems(dx);
+      scrolled += dx;
       for (std::size_t i = 0; i < laidOut.size(); ++i) {
         float x = item(static_cast<int>(i))->getPositionX();
         EXPECT_GT(x, -726.f) << "item " << i;
         EXPECT_LT(x, 1152.f) << "item " << i;
-        double offset = std::remainder(static_cast<double>(x) - laidOut[i], 1480.0);
+        double offset = std::remainder(static_cast<double>(x) - laidOut[i] - scrolled, 1480.0);
         EXPECT_NEAR(offset, 0, 0.05) << "item " << i;
       }
     }
@@ -77,7 +80,7 @@ struct TouchCase {
   std::string name;
   std::vector<FingerStep> steps;
   int firstItemTaps;
-  float speed;      // inertia left by the gesture
+  float speed;       // inertia left by the gesture
   float firstItemX;  // laid out at 276
 };
 
@@ -90,10 +93,18 @@ TEST_P(CarouselTouchTest, AGestureActivatesOnlyATapOnAnItem) {
   runCarousel(4);
   for (const FingerStep& step : c.steps) {
     switch (step.kind) {
-      case FingerStep::Down: finger.down(step.x, step.y); break;
-      case FingerStep::Move: finger.move(step.x, step.y); break;
-      case FingerStep::Up: finger.up(step.x, step.y); break;
-      case FingerStep::Cancel: finger.cancel(step.x, step.y); break;
+      case FingerStep::Down:
+        finger.down(step.x, step.y);
+        break;
+      case FingerStep::Move:
+        finger.move(step.x, step.y);
+        break;
+      case FingerStep::Up:
+        finger.up(step.x, step.y);
+        break;
+      case FingerStep::Cancel:
+        finger.cancel(step.x, step.y);
+        break;
     }
   }
   EXPECT_EQ(taps[0], c.firstItemTaps);
@@ -109,17 +120,35 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TouchCase{"TapActivatesOnce", {{F::Down, 426, 320}, {F::Up, 426, 320}}, 1, 0, 276},
         TouchCase{"DragFlingsWithItsLastMoveAndActivatesNothing",
-                  {{F::Down, 426, 320}, {F::Move, 400, 320}, {F::Move, 380, 320}, {F::Up, 380, 320}}, 0, -20, 230},
+                  {{F::Down, 426, 320}, {F::Move, 400, 320}, {F::Move, 380, 320}, {F::Up, 380, 320}},
+                  0,
+                  -20,
+                  230},
         TouchCase{"WobbleUnderOnePercentOfTheWidthIsNoDrag",
-                  {{F::Down, 426, 320}, {F::Move, 428, 320}, {F::Move, 426, 320}, {F::Up, 426, 320}}, 1, 0, 276},
+                  {{F::Down, 426, 320}, {F::Move, 428, 320}, {F::Move, 426, 320}, {F::Up, 426, 320}},
+                  1,
+                  0,
+                  276},
         TouchCase{"SlidingOffEveryItemUnpressesWithoutScrolling",
-                  {{F::Down, 426, 320}, {F::Move, 426, 600}, {F::Up, 426, 600}}, 0, 0, 276},
+                  {{F::Down, 426, 320}, {F::Move, 426, 600}, {F::Up, 426, 600}},
+                  0,
+                  0,
+                  276},
         TouchCase{"MovesAfterSlidingOffScroll",
-                  {{F::Down, 426, 320}, {F::Move, 426, 600}, {F::Move, 400, 600}, {F::Up, 400, 600}}, 0, -26, 250},
+                  {{F::Down, 426, 320}, {F::Move, 426, 600}, {F::Move, 400, 600}, {F::Up, 400, 600}},
+                  0,
+                  -26,
+                  250},
         TouchCase{"ATouchBetweenItemsDragsAndFlings",
-                  {{F::Down, 611, 320}, {F::Move, 600, 320}, {F::Up, 600, 320}}, 0, -11, 265},
+                  {{F::Down, 611, 320}, {F::Move, 600, 320}, {F::Up, 600, 320}},
+                  0,
+                  -11,
+                  265},
         TouchCase{"CancelUnpressesAndTheNextTapWorks",
-                  {{F::Down, 426, 320}, {F::Cancel, 426, 320}, {F::Down, 426, 320}, {F::Up, 426, 320}}, 1, 0, 276},
+                  {{F::Down, 426, 320}, {F::Cancel, 426, 320}, {F::Down, 426, 320}, {F::Up, 426, 320}},
+                  1,
+                  0,
+                  276},
         TouchCase{"ACancelBetweenItemsSpoilsOnlyTheNextTap",
                   {{F::Down, 611, 320},
                    {F::Cancel, 611, 320},
@@ -127,7 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {F::Up, 426, 320},
                    {F::Down, 426, 320},
                    {F::Up, 426, 320}},
-                  1, 0, 276}),
+                  1,
+                  0,
+                  276}),
     shelltest::CaseName());
 
 TEST_F(CarouselTest, ScrollingOffTakesNoTouch) {
@@ -232,7 +263,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CentringCase{"FourthItemWithEdition", true, 3, {647, 1017, -93, 277}},
                       CentringCase{"IndexPastTheEndChangesNothing", false, 5, {276, 646, 1016, -94}},
                       CentringCase{"IndexBeforeTheStartChangesNothing", false, 0, {276, 646, 1016, -94}},
-                      CentringCase{"IndexEqualToTheCountWithEditionChangesNothing", true, 4, {276, 646, 1016, -94}}),
+                      CentringCase{
+                          "IndexEqualToTheCountWithEditionChangesNothing", true, 4, {276, 646, 1016, -94}}),
     shelltest::CaseName());
 
 // --- Leaving the stage --------------------------------------------------------------------------
