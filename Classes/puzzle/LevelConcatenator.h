@@ -14,7 +14,8 @@ class LevelConcatenator {
   // Every name but `levelsPlist`, which the creator sets.
   static std::unique_ptr<LevelConcatenator> InitLevelConcotinaror(const std::string& levelName);
   // out = a + b + c.
-  static void concatinateStr(std::string& out, const std::string& a, const std::string& b, const std::string& c);
+  static void concatinateStr(std::string& out, const std::string& a, const std::string& b,
+                             const std::string& c);
 
   std::string levelsPlist;      // the category's levels plist
   std::string sheetPlist;       // L.plist: the level sheet

@@ -13,7 +13,9 @@ namespace {
 constexpr const char* kTag = "MainMenuStandIn";
 
 // Numbered keys: "01" .. "09", then "10", "11", ...
-std::string numberedKey(int number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+std::string numberedKey(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
 
 engine::ValueMap categoryEntry(int category) {
   engine::ValueMap menu = engine::FileUtils::getInstance()->getValueMapFromFile("menu.plist");

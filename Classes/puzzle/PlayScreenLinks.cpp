@@ -12,7 +12,9 @@ engine::Layer* PlayScreenLinks::createBalloonLayer(int starsCount) {
   return nullptr;
 }
 
-engine::Layer* PlayScreenLinks::createEditionDetailsPanel(PuzzleStartLayer*) { return nullptr; }
+engine::Layer* PlayScreenLinks::createEditionDetailsPanel(PuzzleStartLayer*) {
+  return nullptr;
+}
 
 engine::Scene* PlayScreenLinks::createMainMenuScene(int category, int level) {
   engine::Scene* scene = engine::Scene::create();

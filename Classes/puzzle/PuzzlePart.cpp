@@ -13,7 +13,9 @@ namespace {
 // Only the first finger moves parts.
 constexpr int kFirstFinger = 0;
 
-engine::EventDispatcher* dispatcher() { return engine::Director::getInstance()->getEventDispatcher(); }
+engine::EventDispatcher* dispatcher() {
+  return engine::Director::getInstance()->getEventDispatcher();
+}
 }  // namespace
 
 PuzzlePart* PuzzlePart::create(engine::SpriteFrame* frame, PuzzleStartLayer* playLayer) {
@@ -37,13 +39,17 @@ PuzzlePart* PuzzlePart::create(const std::string& fileName) {
   return part;
 }
 
-bool PuzzlePart::initWithFile(const std::string& fileName) { return engine::Sprite::initWithFile(fileName); }
+bool PuzzlePart::initWithFile(const std::string& fileName) {
+  return engine::Sprite::initWithFile(fileName);
+}
 
 bool PuzzlePart::initWithFile(engine::SpriteFrame* frame) {
   return frame && engine::Sprite::initWithSpriteFrame(frame);
 }
 
-PuzzlePart::~PuzzlePart() { engine::log("PuzzlePart", "PuzzlePart ~PuzzlePart()"); }
+PuzzlePart::~PuzzlePart() {
+  engine::log("PuzzlePart", "PuzzlePart ~PuzzlePart()");
+}
 
 void PuzzlePart::describe(engine::ValueMap& fields) const {
   engine::Sprite::describe(fields);
@@ -99,7 +105,9 @@ void PuzzlePart::registerListener() {
   if (touchListener) return;
   engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(swallowsTouches);
-  listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) { return onTouchBegan(touch, event); };
+  listener->onTouchBegan = [this](engine::Touch* touch, engine::Event* event) {
+    return onTouchBegan(touch, event);
+  };
   listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
   dispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
@@ -199,8 +207,14 @@ bool PuzzlePart::catches(const engine::Vec2& point) const {
 
 // --- Z-order and references ---------------------------------------------------------------------
 
-void PuzzlePart::zOrderDecrement() { setLocalZOrder(getLocalZOrder() - 1); }
+void PuzzlePart::zOrderDecrement() {
+  setLocalZOrder(getLocalZOrder() - 1);
+}
 
-void PuzzlePart::touchDelegateRetain() { retain(); }
+void PuzzlePart::touchDelegateRetain() {
+  retain();
+}
 
-void PuzzlePart::touchDelegateRelease() { release(); }
+void PuzzlePart::touchDelegateRelease() {
+  release();
+}

@@ -19,7 +19,8 @@ std::vector<PuzzlePartsTable::Entry> PuzzlePartsTable::load(const std::string& f
   return entries;
 }
 
-std::vector<PuzzlePartsTable::Entry> PuzzlePartsTable::parse(const engine::ValueMap& table, const std::string& file) {
+std::vector<PuzzlePartsTable::Entry> PuzzlePartsTable::parse(const engine::ValueMap& table,
+                                                             const std::string& file) {
   std::vector<Entry> entries;
   for (const auto& [key, value] : table) {
     const engine::ValueMap& fields = value.asValueMap();

@@ -14,8 +14,8 @@
 class PuzzlePartsTable {
  public:
   struct Entry {
-    std::string key;  // the part's identity ("7" and "07" differ)
-    int number = 0;   // the key's integer value, naming the part's frame
+    std::string key;               // the part's identity ("7" and "07" differ)
+    int number = 0;                // the key's integer value, naming the part's frame
     float startX = 0, startY = 0;  // start place in the 852-point-wide layout
     float endX = 0, endY = 0;      // own place, from the silhouette's lower-left corner
     float scale = 1;               // divisor of the resting scale; never 0

@@ -50,10 +50,18 @@ constexpr float kSecondStageDelay = 0.5f;
 constexpr int kPrizeBoxes = 5;
 constexpr float kPrizeBoxesY = 10;
 
-engine::Director* director() { return engine::Director::getInstance(); }
-float contentScale() { return director()->getContentScaleFactor(); }
-engine::Size visibleSize() { return director()->getVisibleSize(); }
-engine::Settings* settings() { return engine::Settings::getInstance(); }
+engine::Director* director() {
+  return engine::Director::getInstance();
+}
+float contentScale() {
+  return director()->getContentScaleFactor();
+}
+engine::Size visibleSize() {
+  return director()->getVisibleSize();
+}
+engine::Settings* settings() {
+  return engine::Settings::getInstance();
+}
 
 std::string partFrameName(const std::string& levelName, int number) {
   int length = std::snprintf(nullptr, 0, "%spart_%02d.png", levelName.c_str(), number);
@@ -73,7 +81,9 @@ engine::Sprite* spriteOfTexture(const std::string& file) {
   return texture ? engine::Sprite::createWithTexture(texture) : nullptr;
 }
 
-void makeWhite(engine::Node* node) { node->runAction(engine::TintTo::create(0, 255, 255, 255)); }
+void makeWhite(engine::Node* node) {
+  node->runAction(engine::TintTo::create(0, 255, 255, 255));
+}
 
 void stopBlink(engine::Node* node) {
   node->stopActionByTag(PuzzlePart::kBlinkActionTag);
@@ -101,7 +111,9 @@ PuzzleStartLayer* PuzzleStartLayer::PuzzleCreator(const SceneParametrs* record) 
   return layer;
 }
 
-PuzzleStartLayer::~PuzzleStartLayer() { engine::log(kTag, "PuzzleStartLayer ~PuzzleStartLayer()"); }
+PuzzleStartLayer::~PuzzleStartLayer() {
+  engine::log(kTag, "PuzzleStartLayer ~PuzzleStartLayer()");
+}
 
 // Every field but `available` and `sceneCode`; the caller's record stays as it is.
 void PuzzleStartLayer::copyRecord(const SceneParametrs& record) {
@@ -145,7 +157,8 @@ bool PuzzleStartLayer::init() {
 }
 
 void PuzzleStartLayer::addParts() {
-  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(levelFiles->sheetPlist, levelFiles->sheetTexture);
+  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(levelFiles->sheetPlist,
+                                                                   levelFiles->sheetTexture);
   addTiles();
   engine::Vec2 corner = addSilhouette();
   float widthFactor = visibleSize().width / kLayoutWidth;
@@ -212,8 +225,9 @@ void PuzzleStartLayer::addPart(const PuzzlePartsTable::Entry& entry, const engin
 
 // Disabled until the screen is on stage.
 void PuzzleStartLayer::addBackButton() {
-  CMenuButton* back = CMenuButton::getNewMenuButton(kTagBackButton, ButtonExit2, MusicPlistParser::getTrackName("btn"),
-                                                    this, &PuzzleStartLayer::menuCallback, true);
+  CMenuButton* back =
+      CMenuButton::getNewMenuButton(kTagBackButton, ButtonExit2, MusicPlistParser::getTrackName("btn"), this,
+                                    &PuzzleStartLayer::menuCallback, true);
   if (!back) {
     engine::log(kTag, "no back button");
     return;
@@ -231,7 +245,8 @@ void PuzzleStartLayer::addEditionItem() {
   if (!photo) return;
   // A node has one parent, so the pressed picture is a second sprite of the same picture.
   engine::Sprite* pressed = engine::Sprite::createWithSpriteFrame(photo->getSpriteFrame());
-  auto* item = engine::MenuItemSprite::create(photo, pressed, nullptr, [this](engine::Ref* sender) { menuCallback(sender); });
+  auto* item = engine::MenuItemSprite::create(photo, pressed, nullptr,
+                                              [this](engine::Ref* sender) { menuCallback(sender); });
   if (!item) return;
   engine::Size visible = visibleSize();
   engine::Size size = item->getContentSize();
@@ -368,12 +383,14 @@ void PuzzleStartLayer::flyBack(PuzzlePart* part) {
   engine::Vec2 away = part->getPosition() - part->getStartPlace();
   if (away.dot(away) > kQuietFlyBackDistanceSquared) EffectSound::play("detailFlyAway");
   part->setState(PartStateReturning);
-  part->runAction(tagged(engine::Sequence::create(engine::ScaleTo::create(kFlightSeconds, 1 / part->getScaleDivisor())),
-                         PuzzlePart::kScaleBackActionTag));
-  part->runAction(tagged(engine::Sequence::create(
-                             engine::MoveTo::create(kFlightSeconds, part->getStartPlace()),
-                             engine::CallFuncN::create([this](engine::Node* node) { partMoveFinished(node); })),
-                         PuzzlePart::kFlyBackActionTag));
+  part->runAction(
+      tagged(engine::Sequence::create(engine::ScaleTo::create(kFlightSeconds, 1 / part->getScaleDivisor())),
+             PuzzlePart::kScaleBackActionTag));
+  part->runAction(
+      tagged(engine::Sequence::create(
+                 engine::MoveTo::create(kFlightSeconds, part->getStartPlace()),
+                 engine::CallFuncN::create([this](engine::Node* node) { partMoveFinished(node); })),
+             PuzzlePart::kFlyBackActionTag));
   if (currentPart) {
     currentPart->runAction(tagged(
         engine::RepeatForever::create(engine::Sequence::create(engine::TintBy::create(1.5f, 255, 0, 255))),
@@ -480,7 +497,8 @@ void PuzzleStartLayer::onPuzzleDone() {
   EffectSound::play("levelDone");
   params->levelOffset += 1;
   removeChildByTag(kTagSilhouette, true);
-  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(levelFiles->sheetPlist, levelFiles->sheetTexture);
+  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(levelFiles->sheetPlist,
+                                                                   levelFiles->sheetTexture);
   if (engine::SpriteFrame* frame = frameNamed(levelFiles->completeFrame)) {
     engine::Sprite* picture = engine::Sprite::createWithSpriteFrame(frame);
     picture->setPosition(visibleSize().width / 2, visibleSize().height / 2);

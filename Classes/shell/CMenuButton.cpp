@@ -11,13 +11,8 @@
 
 namespace {
 
-struct ButtonFrames {
-  const char* normal;
-  const char* selected;
-};
-
 // Indexed by ButtonEnum; ButtonPause2 looks exactly like ButtonPause.
-constexpr std::array<ButtonFrames, 11> kFrames = {{
+constexpr std::array<CMenuButton::ButtonFrames, 11> kFrames = {{
     {"Right_0.png", "Right_1.png"},
     {"Left_0.png", "Left_1.png"},
     {"btnExit.png", "btnExitPressed.png"},
@@ -31,13 +26,12 @@ constexpr std::array<ButtonFrames, 11> kFrames = {{
     {"Pause_0.png", "Pause_1.png"},
 }};
 
-std::optional<ButtonFrames> framesOf(ButtonEnum kind) {
+std::optional<CMenuButton::ButtonFrames> framesOf(ButtonEnum kind) {
   int index = static_cast<int>(kind);
   if (index < 0 || index >= static_cast<int>(kFrames.size())) return std::nullopt;
   return kFrames[static_cast<std::size_t>(index)];
 }
 
-// Null, without a log line, when the sheet lacks the frame.
 engine::Sprite* scaledSprite(const std::string& frameName) {
   engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
   engine::Sprite* sprite = frame ? engine::Sprite::createWithSpriteFrame(frame) : nullptr;
@@ -57,7 +51,8 @@ engine::Vec2 cornerPosition(const engine::Size& button, bool rightCorner) {
 }  // namespace
 
 CMenuButton* CMenuButton::getNewMenuButton(int tag, ButtonEnum kind, const std::string& soundFile,
-                                           engine::Ref* target, Handler handler, const engine::Vec2& position) {
+                                           engine::Ref* target, Handler handler,
+                                           const engine::Vec2& position) {
   CMenuButton* button = build(tag, kind, soundFile, target, std::move(handler));
   if (button) button->setPosition(position);
   return button;
@@ -70,11 +65,18 @@ CMenuButton* CMenuButton::getNewMenuButton(int tag, ButtonEnum kind, const std::
   return button;
 }
 
+// Everything that can fail is checked before the button is made, so a refused button leaves no trace.
 CMenuButton* CMenuButton::build(int tag, ButtonEnum kind, const std::string& soundFile, engine::Ref* target,
                                 Handler handler) {
-  if (!target) return nullptr;
+  std::optional<ButtonFrames> frames = framesOf(kind);
+  if (!target || !frames) return nullptr;
+  // The cache ignores a sheet it already holds.
+  auto* cache = engine::SpriteFrameCache::getInstance();
+  cache->addSpriteFramesWithFile(kSheetPlist, kSheetTexture);
+  if (!cache->getSpriteFrameByName(frames->normal) || !cache->getSpriteFrameByName(frames->selected))
+    return nullptr;
   auto* button = new CMenuButton();
-  if (!button->initWithKind(tag, kind, soundFile, std::move(handler))) {
+  if (!button->initWithFrames(tag, *frames, soundFile, std::move(handler))) {
     button->release();
     return nullptr;
   }
@@ -82,25 +84,22 @@ CMenuButton* CMenuButton::build(int tag, ButtonEnum kind, const std::string& sou
   return button;
 }
 
-bool CMenuButton::initWithKind(int tag, ButtonEnum kind, const std::string& soundFile, Handler handler) {
-  std::optional<ButtonFrames> frames = framesOf(kind);
-  if (!frames) return false;
-  normalFrameName = frames->normal;
-  selectedFrameName = frames->selected;
-  disabledFrameName = frames->normal;
+bool CMenuButton::initWithFrames(int tag, const ButtonFrames& frames, const std::string& soundFile,
+                                 Handler handler) {
+  normalFrameName = frames.normal;
+  selectedFrameName = frames.selected;
+  disabledFrameName = frames.normal;
   menuButtonTag = tag;
   soundFileName = soundFile;
-
-  // The cache ignores a sheet it already holds.
-  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(kSheetPlist, kSheetTexture);
   engine::Sprite* normal = scaledSprite(normalFrameName);
   engine::Sprite* selected = scaledSprite(selectedFrameName);
   engine::Sprite* disabled = scaledSprite(disabledFrameName);
-  if (!normal || !selected || !disabled) return false;
-  return initWithImages(normal, selected, disabled, std::move(handler));
+  return normal && selected && disabled && initWithImages(normal, selected, disabled, std::move(handler));
 }
 
-CMenuButton::~CMenuButton() { engine::log("CMenuButton", "~CMenuButton()"); }
+CMenuButton::~CMenuButton() {
+  engine::log("CMenuButton", "~CMenuButton()");
+}
 
 void CMenuButton::activate() {
   EffectSound::playFile(soundFileName);

@@ -18,6 +18,12 @@
 //   addChild(engine::Menu::create(back));
 class CMenuButton : public engine::MenuItemSprite {
  public:
+  // The normal and pressed frames of a kind; the disabled frame is the normal one.
+  struct ButtonFrames {
+    const char* normal;
+    const char* selected;
+  };
+
   using Handler = std::function<void(engine::Ref* sender)>;
 
   static constexpr const char* kSheetPlist = "hd/buttons/Buttons.plist";
@@ -59,7 +65,7 @@ class CMenuButton : public engine::MenuItemSprite {
  private:
   static CMenuButton* build(int tag, ButtonEnum kind, const std::string& soundFile, engine::Ref* target,
                             Handler handler);
-  bool initWithKind(int tag, ButtonEnum kind, const std::string& soundFile, Handler handler);
+  bool initWithFrames(int tag, const ButtonFrames& frames, const std::string& soundFile, Handler handler);
 
   int menuButtonTag = 0;
   std::string soundFileName;

@@ -5,7 +5,9 @@
 #include "shell/MusicPlistParser.h"
 
 namespace {
-bool soundOn() { return engine::Settings::getInstance()->getBoolForKey("soundOn", true); }
+bool soundOn() {
+  return engine::Settings::getInstance()->getBoolForKey("soundOn", true);
+}
 }  // namespace
 
 void EffectSound::playFile(const std::string& file) {

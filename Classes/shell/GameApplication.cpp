@@ -78,7 +78,9 @@ std::string categoryKey(int number) {
 }
 
 // Until the logo screen exists, the game opens on the plain main menu, where a tap opens the first level.
-engine::Scene* createFirstScene() { return MainMenuStandIn::scene(0, 0); }
+engine::Scene* createFirstScene() {
+  return MainMenuStandIn::scene(0, 0);
+}
 
 }  // namespace
 

@@ -239,7 +239,7 @@ Value* ValueMap::find(std::string_view key) {
 }
 
 const Value& ValueMap::at(std::string_view key) const {
-  static const Value null;
+  static const Value null{};
   const Value* value = find(key);
   return value ? *value : null;
 }

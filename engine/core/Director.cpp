@@ -11,6 +11,8 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -59,6 +61,9 @@ void Director::resetForTesting() {
   director->eventDispatcher_->removeAllEventListeners();
   director->eventDispatcher_->forgetActiveTouches();
   director->eventDispatcher_->setEnabled(true);
+  // Pending texture loads first: their callbacks must not reach the next test's objects.
+  TextureCache::getInstance()->resetForTesting();
+  SpriteFrameCache::getInstance()->removeSpriteFrames();
   MainThreadQueue::instance().clear();
   AutoreleasePool::current().drain();
   director->restoreDefaults();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/platform/Image.h"
 
 namespace engine {
 
@@ -31,11 +32,11 @@ class FrameBuffer {
   // The whole picture as straight-alpha RGBA bytes, rows in storage order (for PNG output).
   std::vector<std::uint8_t> toStraightRgba() const;
 
+  // Pixel words are the engine's texture format (Image), so textures copy straight in.
   static constexpr std::uint32_t pack(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    return std::uint32_t(r) | std::uint32_t(g) << 8 | std::uint32_t(b) << 16 | std::uint32_t(a) << 24;
+    return Image::pack(r, g, b, a);
   }
-  // A straight colour in this buffer's premultiplied form.
-  static std::uint32_t premultiply(Color4B color);
+  static std::uint32_t premultiply(Color4B color) { return Image::premultiply(color); }
 
  private:
   int width_ = 0;

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Image.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemLabel.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/MenuItemToggle.h"
@@ -145,6 +147,24 @@ TEST_F(MenuItemTest, ALabelItemZoomsWhileSelectedAndGreysWhileDisabled) {
   EXPECT_EQ(label->getColor(), MenuItemLabel::kDisabledColor);
   item->setEnabled(true);
   EXPECT_EQ(label->getColor(), Color3B(255, 255, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MenuItemTest, AnImageItemLoadsItsPicturesAndSurvivesAMissingOne) {
+  const std::string path = ::testing::TempDir() + "menus_key.png";
+  std::vector<std::uint8_t> rgba(40 * 30 * 4, 255);
+  ASSERT_TRUE(Image::writePng(path, rgba, 40, 30));
+  MenuItemImage* item = MenuItemImage::create(path, "no/such/key_pressed.png");
+  ASSERT_TRUE(item);
+  EXPECT_EQ(item->getContentSize(), Size(40, 30));
+  EXPECT_NE(item->getNormalImage(), nullptr);
+  EXPECT_EQ(item->getSelectedImage(), nullptr);
+  EXPECT_TRUE(LogCapture::contains("key_pressed.png"));
+  item->selected();
+  EXPECT_TRUE(item->getNormalImage()->isVisible());
 }
 
 }  // namespace

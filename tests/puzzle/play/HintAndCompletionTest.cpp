@@ -167,8 +167,9 @@ TEST_P(StarsCount, TheRowShowsTheFinishedPicturesAndTheCountStartsAgainAfterFive
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StarsCount,
-                         ::testing::Values(StarsCase{0, 1, 1, 1}, StarsCase{1, 2, 2, 2}, StarsCase{2, 3, 3, 3},
-                                           StarsCase{3, 4, 4, 4}, StarsCase{4, 5, 5, 0}),
+                         ::testing::Values(StarsCase{0, 1, 1, 1}, StarsCase{1, 2, 2, 2},
+                                           StarsCase{2, 3, 3, 3}, StarsCase{3, 4, 4, 4},
+                                           StarsCase{4, 5, 5, 0}),
                          [](const auto& info) { return "Before" + std::to_string(info.param.before); });
 
 TEST_F(Completion, TheRowIsCentredAtTheBottom) {
@@ -195,10 +196,9 @@ TEST_F(Exits, TheBackButtonReturnsToTheMainMenuWithTheLevelsOwnNumber) {
   EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
   EXPECT_EQ(played("btn"), 1u);
   runFrames(1);
-  auto* menu = dynamic_cast<MainMenuStandIn*>(
-      engine::GameDriver::findNode(engine::GameDriver::scene(), [](const engine::Node& node) {
-        return dynamic_cast<const MainMenuStandIn*>(&node) != nullptr;
-      }));
+  auto* menu = dynamic_cast<MainMenuStandIn*>(engine::GameDriver::findNode(
+      engine::GameDriver::scene(),
+      [](const engine::Node& node) { return dynamic_cast<const MainMenuStandIn*>(&node) != nullptr; }));
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->getCategory(), 1);
   EXPECT_EQ(menu->getLevel(), 2);

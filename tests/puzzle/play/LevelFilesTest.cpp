@@ -35,8 +35,12 @@ class PartsTableTest : public ::testing::Test {
 };
 
 TEST_F(PartsTableTest, KeepsTheTableOrderAndReadsNumbersFromTheirLeadingText) {
-  ValueMap table{{"07", ValueMap{{"startX", "12.5px"}, {"startY", 30}, {"endX", "4"}, {"endY", 5.5},
-                                 {"scale", "2"}, {"swapGroup", "1"}}},
+  ValueMap table{{"07", ValueMap{{"startX", "12.5px"},
+                                 {"startY", 30},
+                                 {"endX", "4"},
+                                 {"endY", 5.5},
+                                 {"scale", "2"},
+                                 {"swapGroup", "1"}}},
                  {"7", ValueMap{{"startX", 1}, {"startY", 2}, {"endX", 3}, {"endY", 4}, {"scale", 1}}}};
   auto entries = PuzzlePartsTable::parse(table, "t.plist");
   ASSERT_EQ(entries.size(), 2u);

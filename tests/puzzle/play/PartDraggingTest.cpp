@@ -8,7 +8,7 @@ namespace {
 
 using Dragging = PlayScreenTest;
 
-const FixturePart kFirst = threeParts()[0];  // "1": start (100, 100)
+const FixturePart kFirst = threeParts()[0];   // "1": start (100, 100)
 const FixturePart kSecond = threeParts()[1];  // "2": start (100, 500)
 
 std::size_t starBursts(engine::Node* screen) {
@@ -289,9 +289,12 @@ INSTANTIATE_TEST_SUITE_P(EachWay, Completion,
                          ::testing::Values(LastPlacement::Snap, LastPlacement::Drop, LastPlacement::Tap),
                          [](const auto& info) {
                            switch (info.param) {
-                             case LastPlacement::Snap: return std::string("Snap");
-                             case LastPlacement::Drop: return std::string("Drop");
-                             case LastPlacement::Tap: return std::string("Tap");
+                             case LastPlacement::Snap:
+                               return std::string("Snap");
+                             case LastPlacement::Drop:
+                               return std::string("Drop");
+                             case LastPlacement::Tap:
+                               return std::string("Tap");
                            }
                            return std::string();
                          });

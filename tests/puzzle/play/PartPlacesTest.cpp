@@ -15,10 +15,12 @@ namespace {
 // Parts of 60 x 90 points: the catch zone reaches 20 to each side and 30 up and down.
 class PartPlacesTest : public testsupport::EngineTest {
  protected:
-  engine::RefPtr<PuzzlePart> makePart(const std::string& id, std::optional<std::string> group = std::nullopt) {
-    auto* texture = engine::Texture2D::createWithPixels(std::vector<std::uint32_t>(60 * 90, 0xffffffff), 60, 90,
-                                                        "part");
-    engine::RefPtr<PuzzlePart> part(PuzzlePart::create(engine::SpriteFrame::create(texture, {0, 0, 60, 90}), nullptr));
+  engine::RefPtr<PuzzlePart> makePart(const std::string& id,
+                                      std::optional<std::string> group = std::nullopt) {
+    auto* texture =
+        engine::Texture2D::createWithPixels(std::vector<std::uint32_t>(60 * 90, 0xffffffff), 60, 90, "part");
+    engine::RefPtr<PuzzlePart> part(
+        PuzzlePart::create(engine::SpriteFrame::create(texture, {0, 0, 60, 90}), nullptr));
     part->setPartId(id);
     part->setSwapGroup(std::move(group));
     part->setTargetPlace({400, 300});
@@ -64,15 +66,16 @@ struct CatchCase {
 
 TEST_F(PartPlacesTest, TheCatchZoneReachesAThirdOfTheOwnersContentSizeEdgesIncluded) {
   const CatchCase cases[] = {
-      {{0, 0}, true},      {{20, 0}, true},     {{-20, 0}, true},     {{0, 30}, true},
-      {{0, -30}, true},    {{20, 30}, true},    {{-20, -30}, true},   {{20.5f, 0}, false},
+      {{0, 0}, true},       {{20, 0}, true},     {{-20, 0}, true},     {{0, 30}, true},
+      {{0, -30}, true},     {{20, 30}, true},    {{-20, -30}, true},   {{20.5f, 0}, false},
       {{-20.5f, 0}, false}, {{0, 30.5f}, false}, {{0, -30.5f}, false}, {{21, 31}, false},
   };
   auto owner = makePart("1");
   // The shown size does not matter, only the content size.
   owner->setScale(0.5f);
   for (const CatchCase& c : cases) {
-    EXPECT_EQ(owner->catches(owner->getTargetPlace() + c.offset), c.caught) << c.offset.x << "," << c.offset.y;
+    EXPECT_EQ(owner->catches(owner->getTargetPlace() + c.offset), c.caught)
+        << c.offset.x << "," << c.offset.y;
   }
   engine::Rect zone = owner->catchZone();
   EXPECT_FLOAT_EQ(zone.getMinX(), 380);
@@ -89,9 +92,9 @@ struct TouchCase {
 
 TEST_F(PartPlacesTest, TheTouchRectangleIsTheContentBoxWithAMarginThatScalesWithThePart) {
   const TouchCase cases[] = {
-      {1, {0, 0}, true},       {1, {55, 0}, true},       {1, {-55, 70}, true},  {1, {55.5f, 0}, false},
-      {1, {0, -70.5f}, false}, {0.5f, {27.5f, 35}, true}, {0.5f, {28, 0}, false}, {2, {110, 140}, true},
-      {2, {111, 0}, false},
+      {1, {0, 0}, true},      {1, {55, 0}, true},      {1, {-55, 70}, true},
+      {1, {55.5f, 0}, false}, {1, {0, -70.5f}, false}, {0.5f, {27.5f, 35}, true},
+      {0.5f, {28, 0}, false}, {2, {110, 140}, true},   {2, {111, 0}, false},
   };
   for (const TouchCase& c : cases) {
     auto part = makePart("1");

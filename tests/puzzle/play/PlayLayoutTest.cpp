@@ -19,9 +19,10 @@ struct ChildRow {
 TEST_F(Layout, BuildsTilesSilhouettePartsBackMenuAndHandInDrawingOrder) {
   startLevel();
   std::vector<ChildRow> rows;
-  for (engine::Node* child : screen->getChildren()) rows.push_back({child->getTag(), child->getLocalZOrder()});
+  for (engine::Node* child : screen->getChildren())
+    rows.push_back({child->getTag(), child->getLocalZOrder()});
   // Equal z-orders are drawn in the order of adding: the second tile first, the parts in table order.
-  const std::vector<std::pair<int, int>> expected = {{222, 0}, {111, 0}, {100, 1}, {50, 3},
+  const std::vector<std::pair<int, int>> expected = {{222, 0}, {111, 0}, {100, 1},   {50, 3},
                                                      {50, 3},  {50, 3},  {160, 100}, {200, 250}};
   ASSERT_EQ(rows.size(), expected.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -98,9 +99,9 @@ struct TileCase {
 
 TEST_F(Layout, OnTheRoadTheSecondTileContinuesTheFirst) {
   const TileCase cases[] = {
-      {"cars_levels.plist", true},      {"moto_levels.plist", true},    {"trucks_levels.plist", true},
+      {"cars_levels.plist", true},         {"moto_levels.plist", true},    {"trucks_levels.plist", true},
       {"construction_levels.plist", true}, {"special_levels.plist", true}, {"houses_levels.plist", false},
-      {"animals_levels.plist", false},  {"cars_levels.plist ", false},
+      {"animals_levels.plist", false},     {"cars_levels.plist ", false},
   };
   for (const TileCase& c : cases) {
     startLevel(threeParts(), c.levelsPlist);

@@ -21,6 +21,7 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
 #include "puzzle/PuzzleStartLayer.h"
+#include "shell/ButtonSheet.h"
 #include "shell/GameApplication.h"
 #include "shell/MusicPlistParser.h"
 #include "support/EngineTest.h"
@@ -29,7 +30,11 @@
 struct FixturePart {
   FixturePart(std::string key_, engine::Vec2 start_, engine::Vec2 end_, std::string scale_ = "1",
               std::optional<std::string> swapGroup_ = std::nullopt)
-      : key(std::move(key_)), start(start_), end(end_), scale(std::move(scale_)), swapGroup(std::move(swapGroup_)) {}
+      : key(std::move(key_)),
+        start(start_),
+        end(end_),
+        scale(std::move(scale_)),
+        swapGroup(std::move(swapGroup_)) {}
 
   std::string key;
   engine::Vec2 start;  // "startX", "startY"
@@ -43,10 +48,10 @@ inline std::vector<FixturePart> threeParts() {
   return {{"1", {100, 100}, {30, 30}}, {"2", {100, 500}, {150, 100}}, {"3", {750, 100}, {270, 180}}};
 }
 
-// The play screen on a level of our own: the sample pack supplies sounds, buttons, the hint hand,
-// the star and the prize boxes; a fixture folder searched first supplies the level "tst" (a
-// 300 x 210 silhouette and 60 x 60 parts) and its two background tiles. The settings store and the
-// writable directory live in a fresh folder.
+// The play screen on a level of our own: a fixture folder searched first supplies the level "tst"
+// (a 300 x 210 silhouette and 60 x 60 parts), its two background tiles, the button sheet, the hint
+// hand, the star and the 50 x 40 prize boxes; the sample pack supplies "music.plist" and the
+// sounds. The settings store and the writable directory live in a fresh folder.
 class PlayScreenTest : public testsupport::EngineTest {
  protected:
   static constexpr const char* kLevel = "tst";
@@ -68,6 +73,11 @@ class PlayScreenTest : public testsupport::EngineTest {
     writeLevelSheet();
     writePicture("tbg1.png", 400, 640);
     writePicture("tbg2.png", 400, 640);
+    writePicture("help_hand.png", 40, 50);
+    writePicture("star.png", 16, 16);
+    writePicture("PrizeBoxColor.png", 50, 40);
+    writePicture("PrizeBoxGray.png", 50, 40);
+    shelltest::writeButtonSheet(fixture_);
   }
   void TearDown() override {
     engine::Director::resetForTesting();
@@ -87,8 +97,11 @@ class PlayScreenTest : public testsupport::EngineTest {
   void writeParts(const std::vector<FixturePart>& parts) {
     engine::ValueMap table;
     for (const FixturePart& part : parts) {
-      engine::ValueMap entry{{"startX", part.start.x}, {"startY", part.start.y}, {"endX", part.end.x},
-                             {"endY", part.end.y}, {"scale", part.scale}};
+      engine::ValueMap entry{{"startX", part.start.x},
+                             {"startY", part.start.y},
+                             {"endX", part.end.x},
+                             {"endY", part.end.y},
+                             {"scale", part.scale}};
       if (part.swapGroup) entry.set("swapGroup", *part.swapGroup);
       table.set(part.key, entry);
     }
@@ -167,7 +180,10 @@ class PlayScreenTest : public testsupport::EngineTest {
 
   // --- What was heard and stored ----------------------------------------------------------------
   static std::size_t played(const std::string& soundName) {
-    return engine::AudioEngine::getInstance()->getRecording()->effectsPlayed(MusicPlistParser::getTrackName(soundName)).size();
+    return engine::AudioEngine::getInstance()
+        ->getRecording()
+        ->effectsPlayed(MusicPlistParser::getTrackName(soundName))
+        .size();
   }
   static int starsCount() { return engine::Settings::getInstance()->getIntegerForKey("StarsCount", 0); }
 

@@ -16,13 +16,14 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
+#include "shell/ButtonSheet.h"
 #include "shell/CMenuButton.h"
 #include "shell/GameApplication.h"
 #include "support/EngineTest.h"
 
 namespace {
 
-// The sample pack's button sheet; a fixture folder searched first can replace it.
+// A button sheet of our own, found before the sample pack's; the pack supplies the click sound.
 class CMenuButtonTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
@@ -34,6 +35,7 @@ class CMenuButtonTest : public testsupport::EngineTest {
     files->setSearchResolutionsOrder(GameApplication::resourceSearchOrder());
     engine::Settings::getInstance()->setStorePath(data_ / "settings.plist");
     target_ = engine::Node::create();
+    if (writeSheet_) shelltest::writeButtonSheet(fixture_);
   }
   void TearDown() override {
     target_ = nullptr;
@@ -50,9 +52,9 @@ class CMenuButtonTest : public testsupport::EngineTest {
   }
 
   CMenuButton* button(ButtonEnum kind, int tag = 1) {
-    return CMenuButton::getNewMenuButton(tag, kind, "button_click.wav", target_.get(),
-                                         [this](engine::Ref* sender) { pressed.push_back(sender); },
-                                         engine::Vec2(100, 100));
+    return CMenuButton::getNewMenuButton(
+        tag, kind, "button_click.wav", target_.get(),
+        [this](engine::Ref* sender) { pressed.push_back(sender); }, engine::Vec2(100, 100));
   }
   static std::string frameOf(engine::Node* image) {
     auto* sprite = dynamic_cast<engine::Sprite*>(image);
@@ -71,6 +73,7 @@ class CMenuButtonTest : public testsupport::EngineTest {
 
   TempDir fixture_;
   TempDir data_;
+  bool writeSheet_ = true;
   engine::RefPtr<engine::Node> target_;
   engine::GameDriver driver_;
   std::vector<engine::Ref*> pressed;
@@ -84,11 +87,16 @@ struct KindCase {
 
 TEST_F(CMenuButtonTest, EveryKindShowsItsFramesAndItsNormalPictureWhenDisabled) {
   const KindCase cases[] = {
-      {ButtonRight, "Right_0.png", "Right_1.png"},       {ButtonLeft, "Left_0.png", "Left_1.png"},
-      {ButtonExit, "btnExit.png", "btnExitPressed.png"}, {ButtonExit2, "Exit2_0.png", "Exit2_1.png"},
-      {ButtonSettings, "Settings_0.png", "Settings_1.png"}, {ButtonReplay, "Replay_0.png", "Replay_1.png"},
-      {ButtonCup, "Cup_0.png", "Cup_1.png"},             {ButtonPause, "Pause_0.png", "Pause_1.png"},
-      {ButtonPlay, "Play_0.png", "Play_1.png"},          {ButtonPlay2, "Play2_0.png", "Play2_1.png"},
+      {ButtonRight, "Right_0.png", "Right_1.png"},
+      {ButtonLeft, "Left_0.png", "Left_1.png"},
+      {ButtonExit, "btnExit.png", "btnExitPressed.png"},
+      {ButtonExit2, "Exit2_0.png", "Exit2_1.png"},
+      {ButtonSettings, "Settings_0.png", "Settings_1.png"},
+      {ButtonReplay, "Replay_0.png", "Replay_1.png"},
+      {ButtonCup, "Cup_0.png", "Cup_1.png"},
+      {ButtonPause, "Pause_0.png", "Pause_1.png"},
+      {ButtonPlay, "Play_0.png", "Play_1.png"},
+      {ButtonPlay2, "Play2_0.png", "Play2_1.png"},
       {ButtonPause2, "Pause_0.png", "Pause_1.png"},
   };
   for (const KindCase& c : cases) {
@@ -105,23 +113,27 @@ TEST_F(CMenuButtonTest, EveryKindShowsItsFramesAndItsNormalPictureWhenDisabled) 
   }
 }
 
-TEST_F(CMenuButtonTest, NoTargetAnUnknownKindOrAMissingFrameGiveNoButtonAndNoLogLine) {
+TEST_F(CMenuButtonTest, NoTargetOrAnUnknownKindGiveNoButtonAndNoLogLine) {
   ASSERT_NE(button(ButtonRight), nullptr);  // the sheet is loaded now
   engine::LogCapture::clear();
   EXPECT_EQ(button(static_cast<ButtonEnum>(11)), nullptr);
   EXPECT_EQ(button(static_cast<ButtonEnum>(-1)), nullptr);
-  EXPECT_EQ(CMenuButton::getNewMenuButton(1, ButtonRight, "", nullptr, [](engine::Ref*) {}, true), nullptr);
-  EXPECT_TRUE(engine::LogCapture::lines().empty());
+  EXPECT_EQ(CMenuButton::getNewMenuButton(
+                1, ButtonRight, "", nullptr, [](engine::Ref*) {}, true),
+            nullptr);
+  for (const engine::LogLine& line : engine::LogCapture::lines())
+    ADD_FAILURE() << line.tag << ": " << line.text;
+}
 
-  // A sheet without the cup's pressed picture.
-  engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-  std::vector<std::uint8_t> rgba(64 * 64 * 4, 255);
-  engine::Image::writePng(fixture_ / "hd/buttons/Buttons.png", rgba, 64, 64);
-  auto frame = [](float x) { return engine::ValueMap{{"x", x}, {"y", 0}, {"width", 16}, {"height", 16}}; };
-  engine::ValueMap sheet{{"frames", engine::ValueMap{{"Cup_0.png", frame(0)}, {"Right_0.png", frame(16)},
-                                                     {"Right_1.png", frame(32)}}}};
-  fixture_.put("hd/buttons/Buttons.plist", engine::Plist::serialize(engine::Value(sheet)));
+class CMenuButtonSheetTest : public CMenuButtonTest {
+ protected:
+  CMenuButtonSheetTest() { writeSheet_ = false; }
+};
+
+TEST_F(CMenuButtonSheetTest, AKindWhoseFrameTheSheetLacksGivesNoButton) {
+  shelltest::writeButtonSheet(fixture_, {"Cup_1.png"});
   EXPECT_EQ(button(ButtonCup), nullptr);
+  EXPECT_FALSE(engine::LogCapture::contains("~CMenuButton()"));
   EXPECT_NE(button(ButtonRight), nullptr);
 }
 
@@ -173,7 +185,9 @@ TEST_F(CMenuButtonTest, ATapClicksOnlyWhenSoundIsOnAndAlwaysRunsTheHandler) {
 TEST_F(CMenuButtonTest, ButtonsSharingAHandlerAreToldApartByTheirNumber) {
   struct Screen : engine::Ref {
     std::vector<int> numbers;
-    void menuCallback(engine::Ref* sender) { numbers.push_back(static_cast<CMenuButton*>(sender)->getMenuButtonTag()); }
+    void menuCallback(engine::Ref* sender) {
+      numbers.push_back(static_cast<CMenuButton*>(sender)->getMenuButtonTag());
+    }
   };
   engine::RefPtr<Screen> screen(new Screen());
   screen->release();

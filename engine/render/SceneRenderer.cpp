@@ -1,0 +1,174 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+
+namespace engine {
+
+namespace {
+
+// The premultiplied colour a node's pixels are multiplied by.
+std::uint32_t modulateFor(const Color3B& color, std::uint8_t opacity) {
+  return FrameBuffer::premultiply({color.r, color.g, color.b, opacity});
+}
+
+std::uint32_t modulateFor(const Node& node) {
+  return modulateFor(node.getDisplayedColor(), node.getDisplayedOpacity());
+}
+
+BlendMode blendModeFor(bool additive) {
+  return additive ? BlendMode::Additive : BlendMode::Alpha;
+}
+
+// The smallest texel rectangle holding the quad's texels: bilinear sampling stays inside it.
+TextureView viewOfRegion(const Texture2D& texture, const Vec2 texels[4]) {
+  float minX = texels[0].x, maxX = texels[0].x, minY = texels[0].y, maxY = texels[0].y;
+  for (int i = 1; i < 4; ++i) {
+    minX = std::min(minX, texels[i].x);
+    maxX = std::max(maxX, texels[i].x);
+    minY = std::min(minY, texels[i].y);
+    maxY = std::max(maxY, texels[i].y);
+  }
+  TextureView view =
+      TextureView::whole(texture.getPixels().data(), texture.getPixelsWide(), texture.getPixelsHigh());
+  int x0 = std::clamp(static_cast<int>(std::floor(minX + 0.001f)), 0, view.width);
+  int y0 = std::clamp(static_cast<int>(std::floor(minY + 0.001f)), 0, view.height);
+  int x1 = std::clamp(static_cast<int>(std::ceil(maxX - 0.001f)), x0, view.width);
+  int y1 = std::clamp(static_cast<int>(std::ceil(maxY - 0.001f)), y0, view.height);
+  view.regionX = x0;
+  view.regionY = y0;
+  view.regionWidth = x1 - x0;
+  view.regionHeight = y1 - y0;
+  return view;
+}
+
+void rectangleCorners(const AffineTransform& transform, float x, float y, float width, float height,
+                      Vec2 out[4]) {
+  out[0] = transform.apply(Vec2(x, y));
+  out[1] = transform.apply(Vec2(x + width, y));
+  out[2] = transform.apply(Vec2(x + width, y + height));
+  out[3] = transform.apply(Vec2(x, y + height));
+}
+
+// A white 2 x 2 picture for particles without a texture.
+const std::uint32_t kWhiteTexels[4] = {0xffffffffu, 0xffffffffu, 0xffffffffu, 0xffffffffu};
+
+}  // namespace
+
+AffineTransform SceneRenderer::screenTransform(const Size& visibleSize, int frameWidth, int frameHeight) {
+  float sx = visibleSize.width > 0 ? frameWidth / visibleSize.width : 1.0f;
+  float sy = visibleSize.height > 0 ? frameHeight / visibleSize.height : 1.0f;
+  return {sx, 0, 0, -sy, 0, static_cast<float>(frameHeight)};
+}
+
+void SceneRenderer::renderScreen(Node* root, FrameBuffer& frame, const Size& visibleSize) {
+  frame.clear({0, 0, 0, 255});
+  render(root, frame, screenTransform(visibleSize, frame.width(), frame.height()));
+}
+
+void SceneRenderer::render(Node* root, FrameBuffer& frame, const AffineTransform& worldToPixels) {
+  if (!root) return;
+  raster_.begin(frame);
+  // The root's own parent transform, so a subtree can be drawn where it stands in its scene.
+  AffineTransform parentToWorld =
+      root->getParent() ? root->getParent()->getNodeToWorldTransform() : AffineTransform::identity();
+  visit(root, worldToPixels.after(parentToWorld));
+}
+
+void SceneRenderer::visit(Node* node, const AffineTransform& parentToPixels) {
+  if (!node->isVisible()) return;
+  AffineTransform nodeToPixels = parentToPixels.after(node->getNodeToParentTransform());
+  const auto& children = node->getChildren();
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], nodeToPixels);
+  drawNode(node, nodeToPixels);
+  for (; i < children.size(); ++i) visit(children[i], nodeToPixels);
+}
+
+void SceneRenderer::drawNode(Node* node, const AffineTransform& nodeToPixels) {
+  if (node->getDisplayedOpacity() == 0) return;
+  if (auto* sprite = dynamic_cast<const Sprite*>(node)) {
+    drawSprite(*sprite, nodeToPixels);
+  } else if (auto* layer = dynamic_cast<const LayerColor*>(node)) {
+    drawLayerColor(*layer, nodeToPixels);
+  } else if (auto* label = dynamic_cast<const Label*>(node)) {
+    drawLabel(*label, nodeToPixels);
+  } else if (auto* particles = dynamic_cast<const ParticleSystem*>(node)) {
+    drawParticles(*particles, nodeToPixels);
+  }
+}
+
+void SceneRenderer::drawSprite(const Sprite& sprite, const AffineTransform& nodeToPixels) {
+  const Texture2D* texture = sprite.getTexture();
+  if (!texture || texture->getPixels().empty()) return;
+  Sprite::Quad quad = sprite.getQuad();
+  Vertex corners[4];
+  for (int i = 0; i < 4; ++i) corners[i] = {nodeToPixels.apply(quad.positions[i]), quad.texels[i]};
+  TextureView view = viewOfRegion(*texture, quad.texels);
+  raster_.drawTexturedQuad(view, corners, modulateFor(sprite),
+                           blendModeFor(sprite.getBlendFunc().isAdditive()));
+}
+
+void SceneRenderer::drawLayerColor(const LayerColor& layer, const AffineTransform& nodeToPixels) {
+  const Size& size = layer.getContentSize();
+  Vec2 corners[4];
+  rectangleCorners(nodeToPixels, 0, 0, size.width, size.height, corners);
+  raster_.fillConvex(corners, 4, modulateFor(layer), BlendMode::Alpha);
+}
+
+void SceneRenderer::drawLabel(const Label& label, const AffineTransform& nodeToPixels) {
+  std::uint32_t modulate = modulateFor(label);
+  for (const PlacedGlyph& placed : label.getGlyphs()) {
+    const Glyph* glyph = placed.glyph;
+    if (!glyph || glyph->width <= 0 || glyph->height <= 0 || glyph->pixels.empty()) continue;
+    float w = static_cast<float>(glyph->width), h = static_cast<float>(glyph->height);
+    // Bitmap rows run top to bottom; the glyph's origin is its lower-left corner.
+    Vertex corners[4] = {
+        {nodeToPixels.apply(placed.origin), {0, h}},
+        {nodeToPixels.apply(placed.origin + Vec2(w, 0)), {w, h}},
+        {nodeToPixels.apply(placed.origin + Vec2(w, h)), {w, 0}},
+        {nodeToPixels.apply(placed.origin + Vec2(0, h)), {0, 0}},
+    };
+    raster_.drawTexturedQuad(TextureView::whole(glyph->pixels.data(), glyph->width, glyph->height), corners,
+                             modulate, BlendMode::Alpha);
+  }
+}
+
+void SceneRenderer::drawParticles(const ParticleSystem& system, const AffineTransform& nodeToPixels) {
+  const Texture2D* texture = system.getTexture();
+  TextureView view = texture && !texture->getPixels().empty()
+                         ? TextureView::whole(texture->getPixels().data(), texture->getPixelsWide(),
+                                              texture->getPixelsHigh())
+                         : TextureView::whole(kWhiteTexels, 2, 2);
+  float tw = static_cast<float>(view.width), th = static_cast<float>(view.height);
+  std::uint8_t nodeOpacity = system.getDisplayedOpacity();
+  BlendMode blend = blendModeFor(system.isBlendAdditive());
+  for (const Particle& particle : system.getParticles()) {
+    if (particle.size <= 0) continue;
+    Color4B c = particle.color.toColor4B();
+    std::uint8_t alpha = static_cast<std::uint8_t>(c.a * nodeOpacity / 255);
+    // With opacity-modify-rgb the colour is premultiplied by its alpha; without, rgb stays bright.
+    std::uint32_t modulate = system.isOpacityModifyRGB() ? FrameBuffer::premultiply({c.r, c.g, c.b, alpha})
+                                                         : FrameBuffer::pack(c.r, c.g, c.b, alpha);
+    float half = particle.size / 2;
+    float radians = -particle.rotation * std::numbers::pi_v<float> / 180.0f;  // clockwise degrees
+    float cs = std::cos(radians) * half, sn = std::sin(radians) * half;
+    Vec2 axisX(cs, sn), axisY(-sn, cs);
+    const Vec2& p = particle.position;
+    Vertex corners[4] = {
+        {nodeToPixels.apply(p - axisX - axisY), {0, th}},
+        {nodeToPixels.apply(p + axisX - axisY), {tw, th}},
+        {nodeToPixels.apply(p + axisX + axisY), {tw, 0}},
+        {nodeToPixels.apply(p - axisX + axisY), {0, 0}},
+    };
+    raster_.drawTexturedQuad(view, corners, modulate, blend);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,147 @@
+#include "engine/render/SceneRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include "GoldenImage.h"
+#include "engine/base/Random.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/scene/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
+#include "support/EngineTest.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kSide = 64;
+
+// A 16 x 16 picture in four coloured quadrants (red top-left, green top-right, blue bottom-left,
+// yellow bottom-right) with a transparent one-pixel border, so orientation errors show.
+Texture2D* quadrantTexture() {
+  std::vector<std::uint32_t> pixels(16 * 16, 0);
+  for (int y = 1; y < 15; ++y) {
+    for (int x = 1; x < 15; ++x) {
+      bool top = y < 8, left = x < 8;
+      Color4B c = top ? (left ? Color4B(230, 30, 30, 255) : Color4B(30, 200, 60, 255))
+                      : (left ? Color4B(40, 60, 230, 255) : Color4B(250, 220, 40, 255));
+      pixels[y * 16 + x] = FrameBuffer::premultiply(c);
+    }
+  }
+  return Texture2D::createWithPixels(std::move(pixels), 16, 16, "quadrants");
+}
+
+class SceneRendererTest : public testsupport::EngineTest {
+ protected:
+  // Renders `root` on a grey background into a kSide x kSide frame, one point per pixel.
+  FrameBuffer render(Node* root) {
+    FrameBuffer frame(kSide, kSide);
+    frame.clear({90, 90, 90, 255});
+    SceneRenderer renderer;
+    renderer.render(root, frame, SceneRenderer::screenTransform(Size(kSide, kSide), kSide, kSide));
+    return frame;
+  }
+};
+
+}  // namespace
+
+TEST_F(SceneRendererTest, SpriteRotatedScaledFlippedAndTinted) {
+  Node* root = Node::create();
+  Sprite* sprite = Sprite::createWithTexture(quadrantTexture());
+  sprite->setPosition({32, 32});
+  sprite->setRotation(30);
+  sprite->setScale(2.5f);
+  sprite->setFlippedX(true);
+  sprite->setColor({255, 200, 200});
+  root->addChild(sprite);
+  testsupport::expectMatchesGolden(render(root), "sprite_transformed");
+}
+
+TEST_F(SceneRendererTest, UnscaledSpriteKeepsItsPixelsAndOrientation) {
+  Node* root = Node::create();
+  Sprite* sprite = Sprite::createWithTexture(quadrantTexture());
+  sprite->setAnchorPoint({0, 0});
+  sprite->setPosition({10, 20});
+  root->addChild(sprite);
+  FrameBuffer frame = render(root);
+  // World y up: the sprite's top rows (red, green) land on frame rows 64 - 36 = 28 and below.
+  EXPECT_EQ(frame.straightPixel(12, 30), Color4B(230, 30, 30, 255));   // top-left quadrant
+  EXPECT_EQ(frame.straightPixel(20, 30), Color4B(30, 200, 60, 255));   // top-right
+  EXPECT_EQ(frame.straightPixel(12, 40), Color4B(40, 60, 230, 255));   // bottom-left
+  EXPECT_EQ(frame.straightPixel(20, 40), Color4B(250, 220, 40, 255));  // bottom-right
+  EXPECT_EQ(frame.straightPixel(10, 28), Color4B(90, 90, 90, 255));    // transparent border
+}
+
+TEST_F(SceneRendererTest, TrimmedAndRotatedSheetFrames) {
+  Texture2D* texture = quadrantTexture();
+  Node* root = Node::create();
+  // The left half of the picture stored upright, trimmed out of a 20 x 20 original, shifted right.
+  SpriteFrame* trimmed = SpriteFrame::create(texture, Rect(0, 0, 8, 16), false, Vec2(3, 0), Size(20, 20));
+  // The same texels read as a frame stored turned: an 16 x 8 picture lying on its side.
+  SpriteFrame* rotated = SpriteFrame::create(texture, Rect(0, 0, 16, 8), true, Vec2(0, 0), Size(16, 8));
+  Sprite* a = Sprite::createWithSpriteFrame(trimmed);
+  a->setPosition({16, 40});
+  Sprite* b = Sprite::createWithSpriteFrame(rotated);
+  b->setPosition({44, 20});
+  b->setScale(1.5f);
+  root->addChild(a);
+  root->addChild(b);
+  testsupport::expectMatchesGolden(render(root), "sheet_frames");
+}
+
+TEST_F(SceneRendererTest, HalfOpaqueColourLayerOverASprite) {
+  Node* root = Node::create();
+  Sprite* sprite = Sprite::createWithTexture(quadrantTexture());
+  sprite->setPosition({32, 32});
+  sprite->setScale(3);
+  root->addChild(sprite);
+  LayerColor* veil = LayerColor::create(Color4B(0, 0, 80, 128), 40, 64);
+  root->addChild(veil, 1);
+  FrameBuffer frame = render(root);
+  testsupport::expectMatchesGolden(frame, "layer_over_sprite");
+  // Under the veil, a grey background pixel is half grey, half dark blue.
+  EXPECT_EQ(frame.straightPixel(2, 2), Color4B(45, 45, 85, 255));
+  EXPECT_EQ(frame.straightPixel(60, 2), Color4B(90, 90, 90, 255));
+}
+
+TEST_F(SceneRendererTest, LabelGlyphsInTheLabelColour) {
+  Node* root = Node::create();
+  Label* label = Label::create("Ab", "Helvetica", 28);
+  label->setPosition({32, 32});
+  label->setColor({255, 240, 0});
+  root->addChild(label);
+  FrameBuffer frame = render(root);
+  testsupport::expectMatchesGolden(frame, "label");
+  int yellow = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) yellow += frame.straightPixel(x, y) == Color4B(255, 240, 0, 255);
+  EXPECT_GT(yellow, 25);  // solid glyph strokes in the label colour
+}
+
+TEST_F(SceneRendererTest, AdditiveParticlesBrightenWhatIsBehind) {
+  seedRandom(7);
+  Scene* scene = runScene();
+  ParticleSystem* sparks = ParticleSystem::createWithTotalParticles(20);
+  sparks->setDuration(ParticleSystem::kDurationInfinity);
+  sparks->setEmissionRate(200);
+  sparks->setLife(2);
+  sparks->setStartSize(12);
+  sparks->setEndSize(12);
+  sparks->setSpeed(15);
+  sparks->setAngle(90);
+  sparks->setAngleVar(180);
+  sparks->setStartColor(Color4F(0.8f, 0.3f, 0.1f, 1));
+  sparks->setEndColor(Color4F(0.8f, 0.3f, 0.1f, 1));
+  sparks->setBlendAdditive(true);
+  sparks->setPosition({32, 32});
+  sparks->setSourcePosition({0, 0});
+  scene->addChild(sparks);
+  runFrames(30);
+  ASSERT_GT(sparks->getParticleCount(), 0u);
+  FrameBuffer frame = render(scene);
+  testsupport::expectMatchesGolden(frame, "additive_particles");
+  Color4B centre = frame.straightPixel(32, 32);
+  EXPECT_GT(centre.r, 90 + 150);  // several sparks add up over the centre
+  EXPECT_EQ(frame.straightPixel(0, 0), Color4B(90, 90, 90, 255));
+}
