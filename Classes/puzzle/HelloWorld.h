@@ -82,6 +82,9 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   void menuSCallback(engine::Ref* sender);
 
   int getMainOffset() const { return mainOffset; }
+  // The played level the carousel is placed after (0, 0: no placement).
+  int getLastCategory() const { return lastCategory; }
+  int getLastLevel() const { return lastLevel; }
 
  protected:
   HelloWorld(int mainOffset, int lastCategory, int lastLevel);
