@@ -3,21 +3,29 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
+#include "shell/ButtonSheet.h"
 #include "shell/CMenuButton.h"
-#include "shell/GameApplication.h"
 #include "shell/MenuContentLayer.h"
 #include "shell/carousel/CarouselTest.h"
 
 namespace {
 
-// The carousel layer of four plain items with its two arrows from the sample pack's button sheet.
+// The carousel layer of four plain items with its two arrows from a button sheet of our own.
 class MenuContentLayerTest : public CarouselTest {
  protected:
   void SetUp() override {
     CarouselTest::SetUp();
-    files()->setAssetRoot(MOSSBERRY_ASSETS_DIR);
-    files()->setSearchResolutionsOrder(GameApplication::resourceSearchOrder());
+    shelltest::writeButtonSheet(buttons_);
+    files()->setSearchPaths({buttons_.path()});
+  }
+  void TearDown() override {
+    engine::Director::resetForTesting();
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+    engine::TextureCache::getInstance()->removeAllTextures();
+    CarouselTest::TearDown();
   }
 
   MenuContentLayer* runContent() {
@@ -43,11 +51,22 @@ class MenuContentLayerTest : public CarouselTest {
     finger.tap(centre.x, centre.y);
   }
 
+  TempDir buttons_;
   engine::RefPtr<MenuContentLayer> content;
 };
 
 TEST_F(MenuContentLayerTest, HoldsTheStripAndTheArrowMenu) {
   runContent();
+  // The arrows stand w / 1.5 from the sides and h / 1.5 above the bottom (frames 60 x 45).
+  for (auto [number, x] :
+       {std::pair{MenuContentLayer::kLeftArrowTag, 40.f}, {MenuContentLayer::kRightArrowTag, 812.f}}) {
+    engine::Node* arrow = engine::GameDriver::findNode(content.get(), [number](const engine::Node& node) {
+      auto* button = dynamic_cast<const CMenuButton*>(&node);
+      return button && button->getMenuButtonTag() == number;
+    });
+    ASSERT_NE(arrow, nullptr);
+    EXPECT_EQ(arrow->getPosition(), engine::Vec2(x, 30));
+  }
   EXPECT_EQ(content->getChildByTag(MenuContentLayer::kCarouselTag), strip.get());
   EXPECT_EQ(strip->getLocalZOrder(), 0);
   engine::Node* arrows = content->getChildByTag(MenuContentLayer::kArrowMenuTag);

@@ -290,6 +290,10 @@ INSTANTIATE_TEST_SUITE_P(
     shelltest::CaseName());
 
 TEST_F(LoadScreenTest, WithoutAnEditionTheSplashIsTheDefaultPicture) {
+  const std::string splash = folder_ / "fixture/Default.jpg";
+  folder_.write("fixture/Default.jpg", "");
+  ASSERT_TRUE(engine::Image::writePng(splash, std::vector<std::uint8_t>(300 * 200 * 4, 120), 300, 200));
+  files()->setSearchPaths({folder_ / "fixture"});
   runLogo();
   engine::Node* logo = screen->getChildByTag(LoadScreen::kTagLogo);
   ASSERT_NE(logo, nullptr);
