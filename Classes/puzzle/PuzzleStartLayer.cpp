@@ -81,6 +81,14 @@ engine::Sprite* spriteOfTexture(const std::string& file) {
   return texture ? engine::Sprite::createWithTexture(texture) : nullptr;
 }
 
+// A node has one parent, so a picture shown twice needs a second sprite.
+engine::Sprite* copyOfSprite(const engine::Sprite* sprite) {
+  if (engine::SpriteFrame* frame = sprite->getSpriteFrame())
+    return engine::Sprite::createWithSpriteFrame(frame);
+  return engine::Sprite::createWithTexture(sprite->getTexture(), sprite->getTextureRect(),
+                                           sprite->isTextureRectRotated());
+}
+
 void makeWhite(engine::Node* node) {
   node->runAction(engine::TintTo::create(0, 255, 255, 255));
 }
@@ -239,15 +247,23 @@ void PuzzleStartLayer::addBackButton() {
   addChild(menu, getLocalZOrder() + 100, kTagBackMenu);
 }
 
-// Only with an edition photo; it is scaled down to at most a quarter of the height and a sixth of the width.
+// Only with an edition photo.
 void PuzzleStartLayer::addEditionItem() {
   engine::Sprite* photo = BrandSpriteController::getBrandFileName("", SpriteTypeChild);
-  if (!photo) return;
-  // A node has one parent, so the pressed picture is a second sprite of the same picture.
-  engine::Sprite* pressed = engine::Sprite::createWithSpriteFrame(photo->getSpriteFrame());
+  engine::MenuItemSprite* item = photo ? createEditionItem(photo) : nullptr;
+  if (!item) return;
+  engine::Menu* menu = engine::Menu::create(item);
+  menu->setPosition(0, 0);
+  addChild(menu, 0, kTagEditionMenu);
+}
+
+// Scaled down to at most a quarter of the visible height and a sixth of its width.
+engine::MenuItemSprite* PuzzleStartLayer::createEditionItem(engine::Sprite* photo) {
+  engine::Sprite* pressed = copyOfSprite(photo);
+  if (!pressed) return nullptr;
   auto* item = engine::MenuItemSprite::create(photo, pressed, nullptr,
                                               [this](engine::Ref* sender) { menuCallback(sender); });
-  if (!item) return;
+  if (!item) return nullptr;
   engine::Size visible = visibleSize();
   engine::Size size = item->getContentSize();
   float sy = size.height > visible.height / 4 ? visible.height / 4 / size.height : 1;
@@ -256,9 +272,7 @@ void PuzzleStartLayer::addEditionItem() {
   item->setAnchorPoint({0, 0});
   item->setTag(kTagEditionItem);
   item->setPosition(visible.width / 20, visible.height * 7 / 10);
-  engine::Menu* menu = engine::Menu::create(item);
-  menu->setPosition(0, 0);
-  addChild(menu, 0, kTagEditionMenu);
+  return item;
 }
 
 // --- Stage --------------------------------------------------------------------------------------

@@ -13,7 +13,9 @@
 
 namespace engine {
 class Layer;
+class MenuItemSprite;
 class Node;
+class Sprite;
 }  // namespace engine
 
 // The play screen of one level picture: two background tiles, the silhouette of the finished
@@ -54,6 +56,10 @@ class PuzzleStartLayer : public engine::LayerColor {
   bool init() override;
   // Tiles, silhouette and parts from the level files.
   void addParts();
+
+  // The edition item showing `photo` (and a copy of it when pressed), scaled and placed; null
+  // when the picture cannot be shown.
+  engine::MenuItemSprite* createEditionItem(engine::Sprite* photo);
 
   // --- Stage --------------------------------------------------------------------------------
   // Starts the hint timer and switches the buttons and touches on.

@@ -29,7 +29,7 @@ namespace engine {
 //   auto* picture = Sprite::createWithTexture(strip->getSprite()->getTexture());
 //   picture->setFlippedY(true);
 //
-// Drawing is done by the renderer, which registers its node drawer with setNodeDrawer; without
+// Drawing is done by the software renderer, which the Director registers with setNodeDrawer; without
 // one, drawNode leaves the pixels as they are. `end()` copies the pixels into the texture.
 class RenderTexture : public Node {
  public:

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
@@ -96,6 +97,12 @@ TEST_F(SolveSampleLevels, EveryLevelOfEveryCategoryCanBeFinished) {
       EXPECT_TRUE(solve(screen, why)) << record->levelName << ": " << why;
       driver_.runFor(1);
       EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("StarsCount", 0), 1) << record->levelName;
+      // The pack holds every picture the screen asks for.
+      for (const char* missing : {"no sprite frame", "no background picture", "no hint hand picture",
+                                  "no back button", "no prize box picture", "no parts", "has no scale"}) {
+        EXPECT_FALSE(engine::LogCapture::contains(missing)) << record->levelName << ": " << missing;
+      }
+      engine::LogCapture::clear();
       ++solved;
       engine::Director::resetForTesting();
     }

@@ -72,6 +72,32 @@ TEST_F(Dragging, APartSnapsOntoItsPlaceAsSoonAsItEntersTheCatchZoneWithTheFinger
   EXPECT_EQ(p->getLocalZOrder(), 3);
 }
 
+TEST_F(Dragging, APlacementEndsWithAStarBurstOverThePartsThatGoesByItself) {
+  startLevel();
+  drag(kFirst.start, targetOf(kFirst));
+  runFrames(1);
+  engine::ParticleExplosion* burst = nullptr;
+  for (engine::Node* child : screen->getChildren()) {
+    if (auto* found = dynamic_cast<engine::ParticleExplosion*>(child)) burst = found;
+  }
+  ASSERT_NE(burst, nullptr);
+  EXPECT_EQ(burst->getPosition(), targetOf(kFirst));
+  EXPECT_EQ(burst->getLocalZOrder(), 100);
+  EXPECT_EQ(burst->getTotalParticles(), 30);
+  EXPECT_EQ(burst->getEmitterMode(), engine::ParticleSystem::Mode::Radius);
+  EXPECT_EQ(burst->getTexture(), engine::TextureCache::getInstance()->getTextureForKey("star.png"));
+  // Colours past 1 are full: only red, at 1, can dip with the preset's variance.
+  runFrames(2);
+  ASSERT_GT(burst->getParticleCount(), 0u);
+  for (const engine::Particle& star : burst->getParticles()) {
+    EXPECT_EQ(star.color.g, 1);
+    EXPECT_EQ(star.color.b, 1);
+    EXPECT_EQ(star.color.a, 1);
+  }
+  runFor(3);
+  EXPECT_EQ(starBursts(screen), 0u);
+}
+
 TEST_F(Dragging, APartWhoseStartLiesInAnAcceptingPlaceIsPlacedWhenGrabbed) {
   FixturePart near = {"1", kCorner + engine::Vec2(30 + 15, 30), {30, 30}};
   startLevel({near, kSecond});

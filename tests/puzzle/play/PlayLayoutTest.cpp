@@ -5,7 +5,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrame.h"
 
 namespace {
 
@@ -164,6 +166,46 @@ TEST_F(Layout, APartLettingGoOfItsListenerAfterTheScreenDroppedEveryListenerIsHa
   EXPECT_EQ(dispatcher->getListenerCount(), 1u);
   down(threeParts()[0].start);
   EXPECT_EQ(p->getState(), PartStateGrabbed);
+}
+
+struct EditionItemCase {
+  const char* name;
+  int width, height;
+  float scale;  // the smaller of the two limits: a quarter of the height, a sixth of the width
+};
+
+TEST_F(Layout, TheEditionItemShowsItsPictureTwiceWithoutSharingASpriteAndFitsTheScreen) {
+  startLevel();
+  const EditionItemCase cases[] = {
+      {"small", 100, 100, 1},
+      {"tall", 100, 320, 0.5f},  // 160 / 320
+      {"wide", 284, 100, 0.5f},  // 142 / 284
+      {"both, width wins", 426, 320, 1.0f / 3},
+  };
+  for (const EditionItemCase& c : cases) {
+    std::string file = std::string("photo_") + c.name + ".png";
+    writePicture(file, c.width, c.height);
+    for (bool fromFrame : {false, true}) {
+      engine::Sprite* photo = engine::Sprite::create(file);
+      if (fromFrame)
+        photo = engine::Sprite::createWithSpriteFrame(engine::SpriteFrame::create(
+            photo->getTexture(), {0, 0, static_cast<float>(c.width), static_cast<float>(c.height)}));
+      engine::MenuItemSprite* item = screen->createEditionItem(photo);
+      ASSERT_NE(item, nullptr) << c.name;
+      EXPECT_EQ(item->getNormalImage(), photo) << c.name;
+      auto* pressed = dynamic_cast<engine::Sprite*>(item->getSelectedImage());
+      ASSERT_NE(pressed, nullptr) << c.name;
+      EXPECT_NE(pressed, photo) << c.name;
+      EXPECT_EQ(pressed->getParent(), item) << c.name;
+      EXPECT_EQ(photo->getParent(), item) << c.name;
+      EXPECT_EQ(pressed->getTexture(), photo->getTexture()) << c.name;
+      EXPECT_EQ(pressed->getContentSize(), photo->getContentSize()) << c.name;
+      EXPECT_NEAR(item->getScale(), c.scale, 1e-5f) << c.name;
+      EXPECT_EQ(item->getTag(), PuzzleStartLayer::kTagEditionItem) << c.name;
+      EXPECT_EQ(item->getAnchorPoint(), engine::Vec2(0, 0)) << c.name;
+      EXPECT_EQ(item->getPosition(), engine::Vec2(852.0f / 20, 640.0f * 7 / 10)) << c.name;
+    }
+  }
 }
 
 TEST_F(Layout, AScreenLeftBehindFreesEverythingItMade) {
