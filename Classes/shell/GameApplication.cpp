@@ -11,7 +11,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Scene.h"
+#include "shell/AdDownloader.h"
 #include "shell/ChartBoostHelper.h"
+#include "shell/LoadScreen.h"
 
 namespace {
 
@@ -76,10 +78,10 @@ std::string categoryKey(int number) {
   return (number < 10 ? "0" : "") + std::to_string(number);
 }
 
-// Until the logo screen exists, the game opens on an empty scene.
+// Every start opens on the logo screen, which leads to the main menu.
 engine::Scene* createFirstScene() {
   engine::Scene* scene = engine::Scene::create();
-  scene->setName("FirstScene");
+  if (LoadScreen* logo = LoadScreen::create(SceneMain)) scene->addChild(logo);
   return scene;
 }
 
@@ -173,6 +175,7 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 void GameApplication::applicationWillTerminate() {
+  AdDownloader::destroyInstance();
   engine::AudioEngine::end();
   engine::Director::getInstance()->purgeCachedData();
 }

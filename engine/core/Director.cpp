@@ -10,6 +10,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -34,6 +35,8 @@ Director::Director()
       eventDispatcher_(std::make_unique<EventDispatcher>()) {
   defaultView_ = GLView::create("Mossberry");
   restoreDefaults();
+  // Render textures draw through the software renderer unless someone installs another drawer.
+  SceneRenderer::installRenderTextureDrawer();
 }
 
 Director::~Director() = default;

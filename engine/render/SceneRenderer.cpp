@@ -6,8 +6,12 @@
 
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/NodeGrid.h"
 #include "engine/scene/ParticleSystem.h"
-#include "engine/scene/Sprite.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/ScrollView.h"
 
 namespace engine {
 
@@ -67,6 +71,13 @@ AffineTransform SceneRenderer::screenTransform(const Size& visibleSize, int fram
   return {sx, 0, 0, -sy, 0, static_cast<float>(frameHeight)};
 }
 
+void SceneRenderer::installRenderTextureDrawer() {
+  RenderTexture::setNodeDrawer([](Node& node, FrameBuffer& target) {
+    SceneRenderer renderer;
+    renderer.renderDetached(&node, target, AffineTransform::identity());
+  });
+}
+
 void SceneRenderer::renderScreen(Node* root, FrameBuffer& frame, const Size& visibleSize) {
   frame.clear({0, 0, 0, 255});
   render(root, frame, screenTransform(visibleSize, frame.width(), frame.height()));
@@ -74,45 +85,129 @@ void SceneRenderer::renderScreen(Node* root, FrameBuffer& frame, const Size& vis
 
 void SceneRenderer::render(Node* root, FrameBuffer& frame, const AffineTransform& worldToPixels) {
   if (!root) return;
-  raster_.begin(frame);
   // The root's own parent transform, so a subtree can be drawn where it stands in its scene.
   AffineTransform parentToWorld =
       root->getParent() ? root->getParent()->getNodeToWorldTransform() : AffineTransform::identity();
-  visit(root, worldToPixels.after(parentToWorld));
+  renderDetached(root, frame, worldToPixels.after(parentToWorld));
+}
+
+void SceneRenderer::renderDetached(Node* root, FrameBuffer& frame, const AffineTransform& parentToPixels) {
+  if (!root) return;
+  FrameBuffer* outerTarget = target_;
+  Clip outerClip = clip_;
+  setTarget(&frame, {0, 0, frame.width(), frame.height()});
+  visit(root, parentToPixels);
+  setTarget(outerTarget, outerClip);
+}
+
+void SceneRenderer::setTarget(FrameBuffer* frame, const Clip& clip) {
+  target_ = frame;
+  clip_ = clip;
+  if (!target_) return;
+  raster_.begin(*target_);
+  raster_.setClip(clip_.x0, clip_.y0, clip_.x1, clip_.y1);
 }
 
 void SceneRenderer::visit(Node* node, const AffineTransform& parentToPixels) {
   if (!node->isVisible()) return;
   AffineTransform nodeToPixels = parentToPixels.after(node->getNodeToParentTransform());
-  const auto& children = node->getChildren();
-  std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], nodeToPixels);
-  drawNode(node, nodeToPixels);
-  for (; i < children.size(); ++i) visit(children[i], nodeToPixels);
-}
-
-void SceneRenderer::drawNode(Node* node, const AffineTransform& nodeToPixels) {
-  if (node->getDisplayedOpacity() == 0) return;
-  if (auto* sprite = dynamic_cast<const Sprite*>(node)) {
-    drawSprite(*sprite, nodeToPixels);
-  } else if (auto* layer = dynamic_cast<const LayerColor*>(node)) {
-    drawLayerColor(*layer, nodeToPixels);
-  } else if (auto* label = dynamic_cast<const Label*>(node)) {
-    drawLabel(*label, nodeToPixels);
-  } else if (auto* particles = dynamic_cast<const ParticleSystem*>(node)) {
-    drawParticles(*particles, nodeToPixels);
+  if (auto* view = dynamic_cast<ScrollView*>(node); view && view->isClippingToBounds()) {
+    visitClipped(*view, nodeToPixels);
+  } else if (auto* grid = dynamic_cast<NodeGrid*>(node); grid && grid->isGridActive()) {
+    visitGrid(*grid, nodeToPixels);
+  } else {
+    visitChildren(*node, nodeToPixels, true);
   }
 }
 
-void SceneRenderer::drawSprite(const Sprite& sprite, const AffineTransform& nodeToPixels) {
-  const Texture2D* texture = sprite.getTexture();
+void SceneRenderer::visitChildren(Node& node, const AffineTransform& nodeToPixels, bool drawSelf) {
+  const auto& children = node.getChildren();
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], nodeToPixels);
+  if (drawSelf) drawNode(node, nodeToPixels);
+  for (; i < children.size(); ++i) visit(children[i], nodeToPixels);
+}
+
+void SceneRenderer::visitClipped(ScrollView& view, const AffineTransform& nodeToPixels) {
+  // The view rectangle in pixels, as an axis-aligned box (scroll views are not turned).
+  Rect box = nodeToPixels.apply(Rect(Vec2(), view.getViewSize()));
+  Clip outer = clip_;
+  Clip inner = {std::max(outer.x0, static_cast<int>(std::lround(box.getMinX()))),
+                std::max(outer.y0, static_cast<int>(std::lround(box.getMinY()))),
+                std::min(outer.x1, static_cast<int>(std::lround(box.getMaxX()))),
+                std::min(outer.y1, static_cast<int>(std::lround(box.getMaxY())))};
+  if (inner.x0 >= inner.x1 || inner.y0 >= inner.y1) return;
+  setTarget(target_, inner);
+  visitChildren(view, nodeToPixels, true);
+  setTarget(target_, outer);
+}
+
+void SceneRenderer::visitGrid(NodeGrid& grid, const AffineTransform& nodeToPixels) {
+  // The children's picture over the grid rectangle, at the frame's resolution.
+  const Rect& area = grid.getGridRect();
+  Rect box = nodeToPixels.apply(area);
+  int width = std::clamp(static_cast<int>(std::ceil(box.size.width)), 1, 4096);
+  int height = std::clamp(static_cast<int>(std::ceil(box.size.height)), 1, 4096);
+  float sx = width / std::max(area.size.width, 1.0f), sy = height / std::max(area.size.height, 1.0f);
+  // Grid space -> picture pixels, rows top to bottom like the screen.
+  AffineTransform gridToPicture{sx, 0, 0, -sy, -area.origin.x * sx, height + area.origin.y * sy};
+
+  // One picture per nesting level, kept between frames so drawing allocates nothing once warm.
+  if (gridPictures_.size() <= gridDepth_) gridPictures_.push_back(std::make_unique<FrameBuffer>());
+  FrameBuffer& picture = *gridPictures_[gridDepth_];
+  picture.resize(width, height);
+  picture.clear({0, 0, 0, 0});
+  FrameBuffer* outerTarget = target_;
+  Clip outerClip = clip_;
+  ++gridDepth_;
+  setTarget(&picture, {0, 0, width, height});
+  visitChildren(grid, gridToPicture, false);
+  setTarget(outerTarget, outerClip);
+  --gridDepth_;
+
+  TextureView view = TextureView::whole(picture.data(), width, height);
+  std::uint32_t modulate = modulateFor(grid);
+  auto corner = [&](int i, int j) {
+    return Vertex{nodeToPixels.apply(grid.getVertex(i, j)),
+                  gridToPicture.apply(grid.getOriginalVertex(i, j))};
+  };
+  for (int j = 0; j < grid.getGridRows(); ++j) {
+    for (int i = 0; i < grid.getGridColumns(); ++i) {
+      Vertex a = corner(i, j), b = corner(i + 1, j), c = corner(i + 1, j + 1), d = corner(i, j + 1);
+      Vertex first[3] = {a, b, c}, second[3] = {a, c, d};
+      raster_.drawTexturedTriangle(view, first, modulate, BlendMode::Alpha);
+      raster_.drawTexturedTriangle(view, second, modulate, BlendMode::Alpha);
+    }
+  }
+}
+
+void SceneRenderer::drawNode(Node& node, const AffineTransform& nodeToPixels) {
+  if (node.getDisplayedOpacity() == 0) return;
+  if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+    drawQuad(sprite->getTexture(), sprite->getQuad(), nodeToPixels, modulateFor(*sprite),
+             blendModeFor(sprite->getBlendFunc().isAdditive()));
+  } else if (auto* layer = dynamic_cast<const LayerColor*>(&node)) {
+    drawLayerColor(*layer, nodeToPixels);
+  } else if (auto* label = dynamic_cast<const Label*>(&node)) {
+    drawLabel(*label, nodeToPixels);
+  } else if (auto* particles = dynamic_cast<const ParticleSystem*>(&node)) {
+    drawParticles(*particles, nodeToPixels);
+  } else if (auto* bar = dynamic_cast<const ProgressTimer*>(&node)) {
+    if (bar->getSprite() && bar->hasVisiblePart())
+      drawQuad(bar->getSprite()->getTexture(), bar->getQuad(), nodeToPixels, modulateFor(*bar),
+               BlendMode::Alpha);
+  } else if (auto* slices = dynamic_cast<const Scale9Sprite*>(&node)) {
+    for (const Sprite::Quad& quad : slices->getSlices())
+      drawQuad(slices->getTexture(), quad, nodeToPixels, modulateFor(*slices), BlendMode::Alpha);
+  }
+}
+
+void SceneRenderer::drawQuad(const Texture2D* texture, const Sprite::Quad& quad,
+                             const AffineTransform& nodeToPixels, std::uint32_t modulate, BlendMode blend) {
   if (!texture || texture->getPixels().empty()) return;
-  Sprite::Quad quad = sprite.getQuad();
   Vertex corners[4];
   for (int i = 0; i < 4; ++i) corners[i] = {nodeToPixels.apply(quad.positions[i]), quad.texels[i]};
-  TextureView view = viewOfRegion(*texture, quad.texels);
-  raster_.drawTexturedQuad(view, corners, modulateFor(sprite),
-                           blendModeFor(sprite.getBlendFunc().isAdditive()));
+  raster_.drawTexturedQuad(viewOfRegion(*texture, quad.texels), corners, modulate, blend);
 }
 
 void SceneRenderer::drawLayerColor(const LayerColor& layer, const AffineTransform& nodeToPixels) {
@@ -152,7 +247,7 @@ void SceneRenderer::drawParticles(const ParticleSystem& system, const AffineTran
   for (const Particle& particle : system.getParticles()) {
     if (particle.size <= 0) continue;
     Color4B c = particle.color.toColor4B();
-    std::uint8_t alpha = static_cast<std::uint8_t>(c.a * nodeOpacity / 255);
+    auto alpha = static_cast<std::uint8_t>(c.a * nodeOpacity / 255);
     // With opacity-modify-rgb the colour is premultiplied by its alpha; without, rgb stays bright.
     std::uint32_t modulate = system.isOpacityModifyRGB() ? FrameBuffer::premultiply({c.r, c.g, c.b, alpha})
                                                          : FrameBuffer::pack(c.r, c.g, c.b, alpha);

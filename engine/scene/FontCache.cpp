@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 
 namespace engine {
@@ -21,6 +22,12 @@ bool endsWithCaseless(const std::string& text, const std::string& suffix) {
 
 FontCache& FontCache::getInstance() {
   static FontCache cache;
+  // Faces no label holds go when the game asks the engine to free memory.
+  static const bool purgerAdded = [] {
+    Director::getInstance()->addCachePurger([] { cache.removeUnused(); });
+    return true;
+  }();
+  (void)purgerAdded;
   return cache;
 }
 

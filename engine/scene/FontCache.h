@@ -32,7 +32,7 @@ class FontCache {
   static bool isFontFileName(const std::string& fontName);
 
   // --- Housekeeping -----------------------------------------------------------------------
-  // Drops the faces no label holds any more.
+  // Drops the faces no label holds any more (also run by Director::purgeCachedData).
   void removeUnused();
   // Drops every face (labels keep theirs) and forgets which files failed.
   void clear();

@@ -9,14 +9,18 @@
 
 namespace assets {
 
+Coverage Painter::coverage(const Path& path) const {
+  return Coverage::of(path.translated(origin_.x, origin_.y), width(), height());
+}
+
 void Painter::fill(const Path& path, const Paint& paint) {
-  composite(Coverage::of(path, width(), height()), paint);
+  composite(coverage(path), paint);
 }
 
 void Painter::fillClipped(const Path& path, const Paint& paint, const Path& clip) {
-  Coverage coverage = Coverage::of(path, width(), height());
-  coverage.intersect(Coverage::of(clip, width(), height()));
-  composite(coverage, paint);
+  Coverage inside = coverage(path);
+  inside.intersect(coverage(clip));
+  composite(inside, paint);
 }
 
 void Painter::stroke(const Path& path, float width, const Paint& paint) {
@@ -36,13 +40,15 @@ void Painter::composite(const Coverage& coverage, const Paint& paint) {
   for (int y = coverage.y(); y < coverage.y() + coverage.height(); ++y) {
     for (int x = coverage.x(); x < coverage.x() + coverage.width(); ++x) {
       float c = coverage.at(x, y);
-      if (c > 0.f) target_.blendPixel(x, y, paint.at(x + 0.5f, y + 0.5f), c);
+      if (c > 0.f) target_.blendPixel(x, y, paint.at(x + 0.5f - origin_.x, y + 0.5f - origin_.y), c);
     }
   }
 }
 
-Coverage Painter::lineCoverage(const std::vector<Vec2>& points, float width, bool closed) const {
-  if (points.empty()) return {};
+Coverage Painter::lineCoverage(const std::vector<Vec2>& line, float width, bool closed) const {
+  if (line.empty()) return {};
+  std::vector<Vec2> points = line;
+  for (Vec2& point : points) point += origin_;
   engine::Rect box = Path(points).bounds();
   float half = width / 2;
   int x0 = std::max(0, static_cast<int>(std::floor(box.getMinX() - half)) - 1);
@@ -65,7 +71,8 @@ void Painter::text(std::string_view words, float size, Vec2 centre, const Paint&
   Font::Extent extent = font.measure(words, size);
   // Capitals fill about 0.73 of the ascent: centre on them rather than on the line box.
   float baseline = centre.y + size * 0.36f;
-  Coverage glyphs = font.render(words, size, centre.x - extent.width / 2, baseline, width(), height());
+  Coverage glyphs = font.render(words, size, centre.x + origin_.x - extent.width / 2, baseline + origin_.y,
+                                width(), height());
   if (outline > 0) composite(glyphs.dilated(static_cast<int>(std::lround(outline))), ink);
   composite(glyphs, fill);
 }

@@ -27,6 +27,10 @@ class Painter {
   Picture& target() { return target_; }
   int width() const { return target_.width(); }
   int height() const { return target_.height(); }
+  // Where the drawing's (0, 0) lands in the picture: lets one drawing, made in the coordinates of a
+  // larger picture, be drawn alone into a small frame around one of its points.
+  void setOrigin(Vec2 origin) { origin_ = origin; }
+  Vec2 origin() const { return origin_; }
 
   void fill(const Path& path, const Paint& paint);
   // Fills only where `clip` covers too (a highlight inside a body, stripes on a balloon).
@@ -43,11 +47,14 @@ class Painter {
   void text(std::string_view words, float size, Vec2 centre, const Paint& fill, float outline = 0.f,
             Color4F ink = kInk);
 
+  // Coverage of a path in this painter's coordinates (for combining shapes before painting).
+  Coverage coverage(const Path& path) const;
   // Coverage of a line of the given width along the points (closed: back to the first one).
   Coverage lineCoverage(const std::vector<Vec2>& points, float width, bool closed) const;
 
  private:
   Picture& target_;
+  Vec2 origin_;
 };
 
 // The font that captions in pictures use.

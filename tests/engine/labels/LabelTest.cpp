@@ -58,3 +58,20 @@ TEST_F(LabelTest, TheSceneDumpShowsTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LabelTest, PurgingTheEnginesCachesDropsFacesNoLabelHolds) {
+  FontCache& cache = FontCache::getInstance();
+  cache.clear();
+  Label* kept = Label::create("kept", "Helvetica", 20);
+  kept->retain();
+  Label::create("dropped", "Helvetica", 21);
+  runFrames(1);  // the second label is freed with the pool
+  EXPECT_EQ(cache.faceCount(), 2u);
+  director().purgeCachedData();
+  EXPECT_EQ(cache.faceCount(), 1u);
+  kept->release();
+}
+
+}  // namespace

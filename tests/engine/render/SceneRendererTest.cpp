@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "GoldenImage.h"
+#include "engine/actions/Waves.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/scene/NodeGrid.h"
 #include "engine/scene/ParticleSystem.h"
+#include "engine/scene/ProgressTimer.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Scale9Sprite.h"
+#include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 #include "support/EngineTest.h"
@@ -144,4 +150,85 @@ TEST_F(SceneRendererTest, AdditiveParticlesBrightenWhatIsBehind) {
   Color4B centre = frame.straightPixel(32, 32);
   EXPECT_GT(centre.r, 90 + 150);  // several sparks add up over the centre
   EXPECT_EQ(frame.straightPixel(0, 0), Color4B(90, 90, 90, 255));
+}
+
+TEST_F(SceneRendererTest, RenderTextureSpriteShowsTheDrawingUpright) {
+  Node* root = Node::create();
+  Sprite* source = Sprite::createWithTexture(quadrantTexture());
+  source->setAnchorPoint({0, 0});
+  RenderTexture* canvas = RenderTexture::create(16, 16);
+  canvas->beginWithClear(0, 0, 0, 0);
+  canvas->drawNode(source);
+  canvas->end();
+  canvas->setPosition({32, 32});
+  canvas->setScale(2);
+  root->addChild(canvas);
+  FrameBuffer frame = render(root);
+  testsupport::expectMatchesGolden(frame, "render_texture");
+  // The picture's red quadrant stays at the top left.
+  EXPECT_EQ(frame.straightPixel(20, 20), Color4B(230, 30, 30, 255));
+  EXPECT_EQ(frame.straightPixel(42, 42), Color4B(250, 220, 40, 255));
+}
+
+TEST_F(SceneRendererTest, ProgressBarDrawsOnlyItsUncoveredPart) {
+  Node* root = Node::create();
+  Sprite* picture = Sprite::createWithTexture(quadrantTexture());
+  ProgressTimer* bar = ProgressTimer::create(picture);
+  bar->setType(ProgressTimer::Type::Bar);
+  bar->setMidpoint({0, 0});
+  bar->setBarChangeRate({1, 0});
+  bar->setPercentage(50);
+  bar->setPosition({32, 32});
+  bar->setScale(3);
+  root->addChild(bar);
+  FrameBuffer frame = render(root);
+  EXPECT_EQ(frame.straightPixel(24, 24), Color4B(230, 30, 30, 255));  // left half shown
+  EXPECT_EQ(frame.straightPixel(40, 24), Color4B(90, 90, 90, 255));   // right half hidden
+}
+
+TEST_F(SceneRendererTest, ScrollViewClipsItsContentToTheView) {
+  Node* root = Node::create();
+  ScrollView* view = ScrollView::create(Size(20, 20));
+  view->setPosition({10, 10});
+  LayerColor* content = LayerColor::create(Color4B(255, 0, 0, 255), 60, 60);
+  view->addChild(content);
+  root->addChild(view);
+  FrameBuffer frame = render(root);
+  EXPECT_EQ(frame.straightPixel(15, 64 - 15), Color4B(255, 0, 0, 255));   // inside the view
+  EXPECT_EQ(frame.straightPixel(40, 64 - 40), Color4B(90, 90, 90, 255));  // content, but outside
+  view->setClippingToBounds(false);
+  EXPECT_EQ(render(root).straightPixel(40, 64 - 40), Color4B(255, 0, 0, 255));
+}
+
+TEST_F(SceneRendererTest, NineSliceKeepsCornersAndStretchesTheMiddle) {
+  Node* root = Node::create();
+  Texture2D* texture = quadrantTexture();
+  Scale9Sprite* panel =
+      Scale9Sprite::createWithSpriteFrame(SpriteFrame::create(texture, Rect(0, 0, 16, 16)), Rect(4, 4, 8, 8));
+  panel->setPreferredSize(Size(48, 40));
+  panel->setPosition({32, 32});
+  root->addChild(panel);
+  FrameBuffer frame = render(root);
+  testsupport::expectMatchesGolden(frame, "nine_slice");
+  EXPECT_EQ(frame.straightPixel(10, 15), Color4B(230, 30, 30, 255));   // top-left corner piece
+  EXPECT_EQ(frame.straightPixel(53, 48), Color4B(250, 220, 40, 255));  // bottom-right corner piece
+}
+
+TEST_F(SceneRendererTest, WavesGridBendsItsChildren) {
+  Scene* scene = runScene();
+  NodeGrid* grid = NodeGrid::create(Rect(0, 0, kSide, kSide));
+  LayerColor* stripe = LayerColor::create(Color4B(255, 255, 255, 255), 64, 8);
+  stripe->setPosition({0, 28});
+  grid->addChild(stripe);
+  scene->addChild(grid);
+  FrameBuffer flat = render(scene);
+  grid->runAction(Waves::create(2, Size(8, 8), 2, 6, false, true));
+  runFrames(20);
+  ASSERT_TRUE(grid->isGridActive());
+  FrameBuffer bent = render(scene);
+  testsupport::expectMatchesGolden(bent, "waves_grid");
+  int changed = 0;
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) changed += flat.pixel(x, y) != bent.pixel(x, y);
+  EXPECT_GT(changed, 40);
 }

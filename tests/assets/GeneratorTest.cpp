@@ -1,0 +1,67 @@
+// The generator writes the same pack, byte for byte, every time it runs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "shell/TemporaryFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int runGenerator(const fs::path& output) {
+  std::string command =
+      std::string("'") + MOSSBERRY_ASSET_GENERATOR + "' '" + output.string() + "' >/dev/null";
+  return std::system(command.c_str());
+}
+
+// Every file below `root` by its path from there, with its bytes.
+std::map<std::string, std::string> contents(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    out[fs::relative(entry.path(), root).string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return out;
+}
+
+TEST(AssetGenerator, TwoRunsWriteTheSameFilesWithTheSameBytes) {
+  TemporaryFolder folder;
+  int first = -1, second = -1;
+  std::thread other([&] { first = runGenerator(folder.path() / "first"); });
+  second = runGenerator(folder.path() / "second");
+  other.join();
+  ASSERT_EQ(first, 0);
+  ASSERT_EQ(second, 0);
+  std::map<std::string, std::string> a = contents(folder.path() / "first"),
+                                     b = contents(folder.path() / "second");
+  ASSERT_GT(a.size(), 100u);
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto& [path, bytes] : a) {
+    ASSERT_TRUE(b.count(path)) << path;
+    EXPECT_TRUE(bytes == b.at(path)) << path << " differs between the runs";
+  }
+  EXPECT_FALSE(fs::exists(folder.path() / "first.partial")) << "a finished run leaves no half-written pack";
+}
+
+TEST(AssetGenerator, ReplacesAnOlderPackWholly) {
+  TemporaryFolder folder;
+  folder.write("pack/stale.png", "left over from an older pack");
+  ASSERT_EQ(runGenerator(folder.path() / "pack"), 0);
+  EXPECT_FALSE(fs::exists(folder.path() / "pack" / "stale.png"));
+  EXPECT_TRUE(fs::exists(folder.path() / "pack" / "menu.plist"));
+}
+
+TEST(AssetGenerator, WithoutAnOutputFolderExplainsItsUsage) {
+  std::string command = std::string("'") + MOSSBERRY_ASSET_GENERATOR + "' 2>/dev/null";
+  int status = std::system(command.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+}
+
+}  // namespace
