@@ -3,13 +3,15 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "puzzle/MainMenuStandIn.h"
+#include "puzzle/BalloonLayer.h"
+#include "puzzle/HelloWorld.h"
 
 void PlayScreenLinks::runPictureAnimation(PuzzleStartLayer*, LevelConcatenator*) {}
 
 engine::Layer* PlayScreenLinks::createBalloonLayer(int starsCount) {
-  engine::logf("PlayScreenLinks", "balloon reward for %d stars: not in the game yet", starsCount);
-  return nullptr;
+  BalloonLayer* balloons = BalloonLayer::create();
+  if (balloons) balloons->starsCount = starsCount;
+  return balloons;
 }
 
 engine::Layer* PlayScreenLinks::createEditionDetailsPanel(PuzzleStartLayer*) {
@@ -18,6 +20,6 @@ engine::Layer* PlayScreenLinks::createEditionDetailsPanel(PuzzleStartLayer*) {
 
 engine::Scene* PlayScreenLinks::createMainMenuScene(int category, int level) {
   engine::Scene* scene = engine::Scene::create();
-  scene->addChild(MainMenuStandIn::createWithOffset(category, level));
+  if (HelloWorld* menu = HelloWorld::createWithOffset(category, level)) scene->addChild(menu);
   return scene;
 }

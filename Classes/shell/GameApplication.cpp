@@ -11,8 +11,9 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Scene.h"
-#include "puzzle/MainMenuStandIn.h"
+#include "shell/AdDownloader.h"
 #include "shell/ChartBoostHelper.h"
+#include "shell/LoadScreen.h"
 
 namespace {
 
@@ -77,9 +78,11 @@ std::string categoryKey(int number) {
   return (number < 10 ? "0" : "") + std::to_string(number);
 }
 
-// Until the logo screen exists, the game opens on the plain main menu, where a tap opens the first level.
+// Every start opens on the logo screen, which leads to the main menu.
 engine::Scene* createFirstScene() {
-  return MainMenuStandIn::scene(0, 0);
+  engine::Scene* scene = engine::Scene::create();
+  if (LoadScreen* logo = LoadScreen::create(SceneMain)) scene->addChild(logo);
+  return scene;
 }
 
 }  // namespace
@@ -172,6 +175,7 @@ void GameApplication::applicationWillEnterForeground() {
 }
 
 void GameApplication::applicationWillTerminate() {
+  AdDownloader::destroyInstance();
   engine::AudioEngine::end();
   engine::Director::getInstance()->purgeCachedData();
 }

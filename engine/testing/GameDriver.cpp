@@ -8,6 +8,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 
 namespace engine {
 
@@ -24,6 +25,11 @@ std::vector<TouchInput> fingerAt(int finger, Vec2 point) {
 
 void GameDriver::runFrames(int frames) {
   for (int i = 0; i < frames; ++i) {
+    // Virtual time outruns the loader thread: let every load requested so far finish first, so
+    // that its answer arrives in the next frame on every run.
+    if (!TextureCache::getInstance()->waitForAsyncLoads(kAsyncLoadTimeout)) {
+      log("GameDriver", "asynchronous texture loads still running after the time-out");
+    }
     Director::getInstance()->mainLoop(kFrame);
     elapsed_ += kFrame;
   }

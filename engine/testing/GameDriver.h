@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -21,8 +22,12 @@ class Scene;
 class GameDriver {
  public:
   static constexpr float kFrame = 1.0f / 60;
+  // How long a frame waits for the loader thread at most.
+  static constexpr std::chrono::seconds kAsyncLoadTimeout{30};
 
   // --- Time -------------------------------------------------------------------------------
+  // Before each frame, waits for the asynchronous texture loads requested so far, so that every
+  // answer comes in the frame right after its request, whatever the machine's speed.
   void runFrames(int frames);
   // Whole frames: `seconds` x 60, rounded; nothing for a negative or non-numeric time.
   void runFor(float seconds);

@@ -84,7 +84,7 @@ TEST_F(MossberryScriptTest, AScriptedChildSolvesTheFirstLevel) {
   }
   std::string drags = dragLines();
   ASSERT_FALSE(drags.empty());
-  std::string script = "settings " + (folder_ / "before.json") + "\nwait 0.5\ntap 426 320\nwait 0.5\n" +
+  std::string script = "settings " + (folder_ / "before.json") + "\nwait 3.5\ntap 426 320\nwait 0.5\n" +
                        drags + "wait 1\nsettings " + (folder_ / "after.json") + "\ndump " +
                        (folder_ / "scene.json") + "\n";
   std::string scriptFile = folder_.put("solve.txt", script);

@@ -6,6 +6,8 @@
 #include "engine/core/Device.h"
 #include "engine/core/EventListenerAcceleration.h"
 #include "engine/core/GLView.h"
+#include "engine/platform/Image.h"
+#include "engine/scene/TextureCache.h"
 
 using engine::GameDriver;
 using engine::Node;
@@ -28,6 +30,26 @@ TEST_F(GameDriverTest, RunForTurnsSecondsIntoWholeFrames) {
   driver.runFor(std::nanf(""));
   EXPECT_EQ(director().getTotalFrames(), 66u);
   EXPECT_NEAR(driver.elapsed(), 1.1, 1e-4);
+}
+
+TEST_F(GameDriverTest, AnAsynchronousTextureLoadIsAnsweredInTheNextFrame) {
+  const std::string picture = outDir + "/picture.png";
+  ASSERT_TRUE(engine::Image::writePng(picture, std::vector<std::uint8_t>(64 * 64 * 4, 90), 64, 64));
+  auto* textures = engine::TextureCache::getInstance();
+  textures->removeAllTextures();
+  int answers = 0;
+  engine::Texture2D* loaded = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    textures->addImageAsync(picture, [&](engine::Texture2D* texture) {
+      ++answers;
+      loaded = texture;
+    });
+  }
+  driver.runFrames(1);
+  EXPECT_EQ(answers, 3);
+  ASSERT_NE(loaded, nullptr);
+  EXPECT_EQ(loaded->getPixelsWide(), 64);
+  textures->removeAllTextures();
 }
 
 TEST_F(GameDriverTest, TapsLandWhereTheGameSeesThemEvenInAScaledWindow) {

@@ -5,7 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
-#include "puzzle/MainMenuStandIn.h"
+#include "puzzle/BalloonLayer.h"
+#include "puzzle/HelloWorld.h"
 
 namespace {
 
@@ -161,7 +162,9 @@ TEST_P(StarsCount, TheRowShowsTheFinishedPicturesAndTheCountStartsAgainAfterFive
   std::vector<bool> expected(5, false);
   for (int i = 0; i < c.coloured; ++i) expected[static_cast<std::size_t>(i)] = true;
   EXPECT_EQ(boxes(), expected);
-  EXPECT_TRUE(engine::LogCapture::contains("balloon reward for " + std::to_string(c.handedOn) + " stars"));
+  auto* balloons = dynamic_cast<BalloonLayer*>(screen->getBalloonLayer());
+  ASSERT_NE(balloons, nullptr);
+  EXPECT_EQ(balloons->starsCount, c.handedOn);
   EXPECT_EQ(starsCount(), c.storedAfter);
   EXPECT_EQ(engine::Plist::readMap(data_ / "settings.plist").at("StarsCount").asInt(), c.storedAfter);
 }
@@ -196,12 +199,12 @@ TEST_F(Exits, TheBackButtonReturnsToTheMainMenuWithTheLevelsOwnNumber) {
   EXPECT_EQ(engine::SpriteFrameCache::getInstance()->getSpriteFrameCount(), 0u);
   EXPECT_EQ(played("btn"), 1u);
   runFrames(1);
-  auto* menu = dynamic_cast<MainMenuStandIn*>(engine::GameDriver::findNode(
+  auto* menu = dynamic_cast<HelloWorld*>(engine::GameDriver::findNode(
       engine::GameDriver::scene(),
-      [](const engine::Node& node) { return dynamic_cast<const MainMenuStandIn*>(&node) != nullptr; }));
+      [](const engine::Node& node) { return dynamic_cast<const HelloWorld*>(&node) != nullptr; }));
   ASSERT_NE(menu, nullptr);
-  EXPECT_EQ(menu->getCategory(), 1);
-  EXPECT_EQ(menu->getLevel(), 2);
+  EXPECT_EQ(menu->getLastCategory(), 1);
+  EXPECT_EQ(menu->getLastLevel(), 2);
   EXPECT_TRUE(engine::LogCapture::contains("JniAdHelper - hideAdMob"));
   EXPECT_TRUE(engine::LogCapture::contains("PuzzleStartLayer ~PuzzleStartLayer()"));
 }
@@ -212,7 +215,10 @@ TEST_F(Exits, AfterCompletionTheBackButtonIsGone) {
   driver.tapNode(PuzzleStartLayer::kTagBackButton);
   runFrames(2);
   EXPECT_EQ(played("btn"), 0u);
-  EXPECT_FALSE(engine::LogCapture::contains("main menu after"));
+  EXPECT_EQ(engine::GameDriver::findNode(
+                engine::GameDriver::scene(),
+                [](const engine::Node& node) { return dynamic_cast<const HelloWorld*>(&node) != nullptr; }),
+            nullptr);
 }
 
 TEST_F(Hint, WhilePausedNoPartMovesAndTheHintDoesNotCount) {

@@ -1,0 +1,376 @@
+#include "puzzle/HelloWorld.h"
+
+#include <memory>
+#include <utility>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
+#include "engine/scene/Menu.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
+#include "puzzle/PuzzleStartLayer.h"
+#include "shell/CMenuButton.h"
+#include "shell/MenuContentLayer.h"
+#include "shell/MusicPlistParser.h"
+#include "shell/NativeInterface.h"
+
+namespace {
+
+constexpr const char* kTag = "HelloWorld";
+constexpr const char* kMenuPlist = "menu.plist";
+constexpr const char* kBackground = "bg_menu.jpg";
+constexpr const char* kMenuTextures[] = {"bg_menu.jpg", "menu_texture1.png", "menu_texture2.png",
+                                         "menu_texture3.png"};
+constexpr const char* kMenuSheets[] = {"menu_texture1", "menu_texture2", "menu_texture3"};
+constexpr const char* kMoreGamesCard = "hd/moreGames/moreGamesCard.png";
+
+using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
+
+// Keys of the numbered dictionaries: "01" .. "09", then "10", "11", ...
+std::string numberedKey(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+std::string textOf(const engine::ValueMap& map, const std::string& key) {
+  return map.at(key).asString();
+}
+
+// The entry under the numbered key, or an empty map (with a log line) when the file lacks it.
+engine::ValueMap numberedEntry(const engine::ValueMap& file, int number, const std::string& fileName) {
+  const engine::Value* found = file.find(numberedKey(number));
+  if (!found || found->getType() != engine::Value::Type::Map) {
+    engine::logf(kTag, "%s has no entry %s", fileName.c_str(), numberedKey(number).c_str());
+    return {};
+  }
+  return found->asValueMap();
+}
+
+bool musicOn() {
+  return engine::Settings::getInstance()->getBoolForKey("musicOn", true);
+}
+
+}  // namespace
+
+// --- Making ---------------------------------------------------------------------------------
+
+HelloWorld::HelloWorld(int mainOffsetValue, int category, int level)
+    : mainOffset(mainOffsetValue), lastLevel(level), lastCategory(category) {}
+
+engine::Scene* HelloWorld::scene() {
+  engine::Scene* scene = engine::Scene::create();
+  if (HelloWorld* menu = create()) scene->addChild(menu);
+  return scene;
+}
+
+HelloWorld* HelloWorld::create() {
+  return createWithOffset(0);
+}
+
+HelloWorld* HelloWorld::createWithOffset(int offset) {
+  auto* menu = new HelloWorld(offset, 0, 0);
+  return finishCreate(menu, menu->init());
+}
+
+HelloWorld* HelloWorld::createWithOffset(int category, int level) {
+  auto* menu = new HelloWorld(0, category, level);
+  return finishCreate(menu, menu->init());
+}
+
+bool HelloWorld::init() {
+  if (!Layer::init()) return false;
+  loadMenuTextures();
+  addBackground();
+  addSettingsMenu();
+  ItemList items = setFirstItem(buildLevelItems());
+  if (CustomMenuItem* promotion = getCustomAdMenuItem()) {
+    promotion->setCustomOrder(static_cast<int>(items.size()) + 2);
+    promotion->setTag(kTagPromotionItem);
+    items.emplace_back(promotion);
+  }
+  if (CustomMenuItem* sibling = getSiblingGameMenuItem()) {
+    const int siblingTag = sibling->getTag();
+    sibling->setCustomOrder(static_cast<int>(items.size()) + 2);
+    sibling->setTag(siblingTag);
+    items.emplace_back(sibling);
+  }
+  addCarousel(items);
+  playBackgroundMusic();
+  addEditionItem();
+  // The items keep their own sprites; the frames are not needed any more.
+  engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  engine::TextureCache::getInstance()->addImage("PrizeBoxGray.png");
+  engine::TextureCache::getInstance()->addImage("PrizeBoxColor.png");
+  drawBoxes();
+  return true;
+}
+
+void HelloWorld::loadMenuTextures() {
+  auto* textures = engine::TextureCache::getInstance();
+  for (const char* file : kMenuTextures) {
+    if (!textures->getTextureForKey(file)) textures->addImage(file);
+  }
+}
+
+void HelloWorld::addBackground() {
+  engine::Sprite* background = engine::Sprite::create(kBackground);
+  if (!background) return;
+  auto* director = engine::Director::getInstance();
+  background->setScale(director->getContentScaleFactor());
+  const engine::Size window = director->getWinSize();
+  background->setPosition(engine::Vec2(window.width / 2, window.height / 2));
+  addChild(background, 0);
+}
+
+// --- The level catalogue ----------------------------------------------------------------------
+
+ItemList HelloWorld::buildLevelItems() {
+  engine::ValueMap menu = engine::FileUtils::getInstance()->getValueMapFromFile(kMenuPlist);
+  const int count = static_cast<int>(menu.size());
+  auto* frames = engine::SpriteFrameCache::getInstance();
+  for (const char* sheet : kMenuSheets) {
+    frames->addSpriteFramesWithFile(std::string(sheet) + ".plist", std::string(sheet) + ".png");
+  }
+  engine::Settings::getInstance()->setIntegerForKey("main_offset", mainOffset);
+
+  ItemList items;
+  for (int i = 1; i <= count; ++i) {
+    int number = i + mainOffset;
+    if (number > count) number -= count;
+    engine::ValueMap category = numberedEntry(menu, number, kMenuPlist);
+    if (category.empty()) continue;
+    const std::string icon = textOf(category, "icon");
+    if (!frames->getSpriteFrameByName(icon) || textOf(category, "category_name") == "locked") continue;
+    addCategoryItems(category, number - 1, items);
+  }
+  return items;
+}
+
+void HelloWorld::addCategoryItems(const engine::ValueMap& category, int categoryIndex, ItemList& items) {
+  SceneParametrs record;
+  record.submenuSrc = textOf(category, "submenu_src");
+  record.bgSrc = textOf(category, "bg_src");
+  record.bgPuzzle1 = textOf(category, "bg_puzzle1");
+  record.bgPuzzle2 = textOf(category, "bg_puzzle2");
+  record.categorySrc = textOf(category, "category_src");
+  record.categoryName = textOf(category, "category_name");
+  record.available = true;
+  record.levelOffset = 0;
+  record.mainOffset = categoryIndex;
+  record.categoryKey = numberedKey(categoryIndex + 1);
+
+  auto* files = engine::FileUtils::getInstance();
+  engine::ValueMap levels = files->getValueMapFromFile(record.submenuSrc);
+  const int levelCount = static_cast<int>(levels.size());
+
+  auto* director = engine::Director::getInstance();
+  if (engine::Sprite* picture = engine::Sprite::create(record.bgSrc)) {
+    const engine::Size visible = director->getVisibleSize();
+    picture->setPosition(director->getVisibleOrigin() + engine::Vec2(visible.width / 2, visible.height / 2));
+    addChild(picture, 0);
+  }
+  auto* frames = engine::SpriteFrameCache::getInstance();
+  const int sheetCount = static_cast<int>(files->getValueMapFromFile(record.categorySrc).size());
+  for (int j = 1; j <= sheetCount; ++j) {
+    const std::string stem = record.categoryName + std::to_string(j);
+    frames->addSpriteFramesWithFile(stem + ".plist", stem + ".png");
+  }
+
+  const float visibleWidth = director->getVisibleSize().width;
+  for (int n = 1; n <= levelCount; ++n) {
+    const std::string levelName = textOf(numberedEntry(levels, n, record.submenuSrc), "level_name");
+    engine::Sprite* normal = engine::Sprite::createWithSpriteFrameName(levelName + ".png");
+    engine::Sprite* selected = engine::Sprite::createWithSpriteFrameName(levelName + ".png");
+    if (!normal || !selected) continue;  // the sprite factory has logged the missing icon
+    CustomMenuItem* item =
+        CustomMenuItem::getNewItem(normal, selected, &HelloWorld::menuCallback, this, visibleWidth);
+    if (!item) continue;
+    item->setCustomOrder(n);
+    auto levelRecord = std::make_unique<SceneParametrs>(record);
+    levelRecord->levelsPlist = record.submenuSrc;
+    levelRecord->levelName = levelName;
+    levelRecord->levelOffset = n;
+    item->setSceneParams(std::move(levelRecord));
+    item->setLevelNumber(n);
+    item->setTag(kTagLevelItem);
+    items.emplace_back(item);
+  }
+}
+
+ItemList HelloWorld::setFirstItem(const ItemList& items) const {
+  if (lastCategory == 0 && lastLevel == 0) return items;
+  ItemList head;
+  ItemList result;
+  bool matched = false;
+  for (const auto& item : items) {
+    if (matched) {
+      result.push_back(item);
+      continue;
+    }
+    head.push_back(item);
+    const SceneParametrs* record = item->getSceneParams();
+    matched = record && record->mainOffset == lastCategory && record->levelOffset == lastLevel;
+  }
+  result.insert(result.end(), head.begin(), head.end());
+  return result;
+}
+
+void HelloWorld::addCarousel(const ItemList& items) {
+  std::vector<CustomMenuItem*> plain;
+  plain.reserve(items.size());
+  for (const auto& item : items) plain.push_back(item.get());
+  menuContentLayer = MenuContentLayer::layer(plain);
+  if (menuContentLayer) addChild(menuContentLayer, 1, kTagCarouselLayer);
+}
+
+void HelloWorld::playBackgroundMusic() {
+  auto* audio = engine::AudioEngine::getInstance();
+  if (musicOn()) {
+    if (!audio->isBackgroundMusicPlaying()) {
+      audio->playBackgroundMusic(MusicPlistParser::getTrackName("backgroundmusic"), true);
+    }
+    audio->setBackgroundMusicVolume(kMusicVolume);
+  } else if (audio->isBackgroundMusicPlaying()) {
+    audio->stopBackgroundMusic();
+  }
+  audio->resumeBackgroundMusic();
+}
+
+// --- Taps -------------------------------------------------------------------------------------
+
+void HelloWorld::menuCallback(engine::Ref* sender) {
+  auto* item = dynamic_cast<CustomMenuItem*>(sender);
+  const int tag = item ? item->getTag() : engine::Node::kInvalidTag;
+  if (tag == kTagLevelItem) {
+    openLevel(item);
+    return;
+  }
+  extraItemTapped(tag);
+}
+
+void HelloWorld::openLevel(CustomMenuItem* item) {
+  engine::log(kTag, "CatItemTag");
+  engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+  PuzzleStartLayer* play = PuzzleStartLayer::PuzzleCreator(item->getSceneParams());
+  engine::Scene* scene = engine::Scene::create();
+  if (play) scene->addChild(play);
+  engine::Director::getInstance()->replaceScene(scene);
+}
+
+// --- Stage ------------------------------------------------------------------------------------
+
+void HelloWorld::onEntryFinished() {
+  Layer::onEntryFinished();
+  NativeInterface::ShowAdvertisement();
+  auto* settings = engine::Settings::getInstance();
+  if (settings->getBoolForKey("showfullScreenAd", true)) {
+    NativeInterface::ShowFullScreenBanner();
+  } else {
+    settings->setBoolForKey("showfullScreenAd", true);
+  }
+  pauseOff();
+  engine::TextureCache::getInstance()->removeUnusedTextures();
+  checkUpdate();
+  if (auto* settingsMenu = dynamic_cast<engine::Menu*>(getChildByTag(kTagSettingsMenu))) {
+    settingsMenu->setEnabled(true);
+  }
+}
+
+void HelloWorld::onExit() {
+  validAdKeys.reset();
+  unscheduleAllCallbacks();
+  NativeInterface::HideAdvertisement();
+  menuContentLayer = nullptr;
+  removeAllChildren(true);
+  engine::TextureCache::getInstance()->removeUnusedTextures();
+  Layer::onExit();
+}
+
+// --- Overlays ---------------------------------------------------------------------------------
+
+void HelloWorld::setChildPaused(int tag, bool paused) {
+  engine::Node* child = getChildByTag(tag);
+  if (!child) return;
+  if (paused) {
+    child->pause();
+  } else {
+    child->resume();
+  }
+}
+
+void HelloWorld::pauseOn() {
+  NativeInterface::HideAdvertisement();
+  setChildPaused(kTagSettingsMenu, true);
+  if (menuContentLayer) menuContentLayer->pauseOn();
+  setChildPaused(kTagEditionMenu, true);
+  setChildPaused(kTagRatingMenu, true);
+  pause();
+}
+
+void HelloWorld::pauseOff() {
+  NativeInterface::ShowAdvertisement();
+  setChildPaused(kTagSettingsMenu, false);
+  if (menuContentLayer) menuContentLayer->pauseOff();
+  setChildPaused(kTagEditionMenu, false);
+  setChildPaused(kTagRatingMenu, false);
+  resume();
+}
+
+// --- Extras -----------------------------------------------------------------------------------
+// Only what the menu needs in order to stand: the More Games card as promotional item, one of the
+// two sibling games, and the settings button. Their taps, the promotion rotation, the edition
+// item, the update-failed check and the prize-box row are not part of the menu yet.
+
+void HelloWorld::addSettingsMenu() {
+  CMenuButton* button =
+      CMenuButton::getNewMenuButton(kTagSettingsButton, ButtonSettings, MusicPlistParser::getTrackName("btn"),
+                                    this, &HelloWorld::menuSCallback, true);
+  engine::Menu* settingsMenu = engine::Menu::createWithArray({button});
+  settingsMenu->setPosition(engine::Vec2(0, 0));
+  settingsMenu->setEnabled(false);
+  addChild(settingsMenu, 3, kTagSettingsMenu);
+}
+
+CustomMenuItem* HelloWorld::getCustomAdMenuItem() {
+  validAdKeys.reset();
+  engine::Sprite* card = engine::Sprite::create(kMoreGamesCard);
+  if (!card) return nullptr;
+  card->setScale(engine::Director::getInstance()->getContentScaleFactor());
+  return CustomMenuItem::getNewItem(card, card, &HelloWorld::menuCallback, this,
+                                    engine::Director::getInstance()->getWinSize().width);
+}
+
+CustomMenuItem* HelloWorld::getSiblingGameMenuItem() {
+  const bool second = engine::random() % 2 == 1;
+  const std::string picture = second ? "hd/moreGames/Roadsters.png" : "hd/moreGames/GrandTiles.png";
+  engine::Sprite* normal = engine::Sprite::create(picture);
+  engine::Sprite* selected = engine::Sprite::create(picture);
+  if (!normal || !selected) return nullptr;
+  CustomMenuItem* item = CustomMenuItem::getNewItem(normal, selected, &HelloWorld::menuCallback, this,
+                                                    engine::Director::getInstance()->getWinSize().width);
+  if (item) item->setTag(second ? kTagSecondSiblingGame : kTagFirstSiblingGame);
+  return item;
+}
+
+void HelloWorld::addEditionItem() {}
+
+void HelloWorld::drawBoxes() {}
+
+void HelloWorld::checkUpdate() {}
+
+void HelloWorld::doAction(bool, int) {}
+
+void HelloWorld::menuSCallback(engine::Ref*) {}
+
+void HelloWorld::extraItemTapped(int tag) {
+  if (tag == kTagPromotionItem || tag == kTagFirstSiblingGame || tag == kTagSecondSiblingGame ||
+      tag == kTagEditionItem) {
+    engine::logf(kTag, "item %d: nothing to open yet", tag);
+  }
+}

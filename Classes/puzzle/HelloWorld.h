@@ -1,0 +1,115 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/base/Value.h"
+#include "engine/scene/Layer.h"
+#include "shell/CustomMenuItem.h"
+#include "shell/DoActionLayer.h"
+
+namespace engine {
+class Scene;
+}
+class MenuContentLayer;
+
+// The main menu: one endless carousel holding an item per level picture of every usable category
+// of "menu.plist" (a category named "locked" or whose icon frame is missing is left out), then a
+// promotional item and a sibling-game item. A tap on a level item opens the play screen of that
+// level. Every road of the game ends here; after a played level the carousel opens with the next
+// level in the centre.
+//
+//   auto* scene = engine::Scene::create();
+//   scene->addChild(HelloWorld::createWithOffset(record.mainOffset, record.levelOffset));
+//   engine::Director::getInstance()->replaceScene(scene);
+class HelloWorld : public engine::Layer, public DoActionLayer {
+ public:
+  // Tags of the children and items.
+  static constexpr int kTagSettingsMenu = 10;
+  static constexpr int kTagSettingsButton = 8;
+  static constexpr int kTagCarouselLayer = 11;
+  static constexpr int kTagEditionMenu = 12;
+  static constexpr int kTagLevelItem = 14;
+  static constexpr int kTagPrizeBoxMenu = 15;
+  static constexpr int kTagPromotionItem = 25;
+  static constexpr int kTagFirstSiblingGame = 28;
+  static constexpr int kTagSecondSiblingGame = 29;
+  static constexpr int kTagRatingMenu = 30;
+  static constexpr int kTagEditionItem = 999;
+  static constexpr float kMusicVolume = 0.07f;
+
+  // --- Making -----------------------------------------------------------------------------
+  // A new scene holding create().
+  static engine::Scene* scene();
+  // Categories in "menu.plist" order, the first level of the first one in the centre.
+  static HelloWorld* create();
+  // Categories from the one at index mainOffset (from 0) on, wrapping round.
+  static HelloWorld* createWithOffset(int mainOffset);
+  // Categories in order, with the level after level `level` (from 1) of category `category` (from
+  // 0) in the centre.
+  static HelloWorld* createWithOffset(int category, int level);
+
+  const char* kindName() const override { return "HelloWorld"; }
+
+  // --- Carousel ---------------------------------------------------------------------------
+  // The items after the one of (lastCategory, lastLevel) first, that item last; unchanged when
+  // no placement was asked for or no item matches.
+  std::vector<engine::RefPtr<CustomMenuItem>> setFirstItem(
+      const std::vector<engine::RefPtr<CustomMenuItem>>& items) const;
+  // Handler of every carousel item and of the edition item.
+  void menuCallback(engine::Ref* sender);
+  MenuContentLayer* getMenuContentLayer() const { return menuContentLayer; }
+
+  // --- Stage ------------------------------------------------------------------------------
+  void onEntryFinished() override;
+  void onExit() override;
+
+  // --- Overlays ---------------------------------------------------------------------------
+  void pauseOn() override;
+  void pauseOff() override;
+
+  // --- Extras: the promotion, the sibling game, the edition item, the update-failed check, the
+  // prize boxes or rating button, and the settings button ---------------------------------
+  void doAction(bool verdict, int actionTag) override;
+  // The promotional item: the More Games card while no promotion is stored.
+  CustomMenuItem* getCustomAdMenuItem();
+  // One of the two sibling games, drawn at random.
+  CustomMenuItem* getSiblingGameMenuItem();
+  void drawBoxes();
+  void checkUpdate();
+  void menuSCallback(engine::Ref* sender);
+
+  int getMainOffset() const { return mainOffset; }
+  // The played level the carousel is placed after (0, 0: no placement).
+  int getLastCategory() const { return lastCategory; }
+  int getLastLevel() const { return lastLevel; }
+
+ protected:
+  HelloWorld(int mainOffset, int lastCategory, int lastLevel);
+  bool init() override;
+
+ private:
+  void loadMenuTextures();
+  void addBackground();
+  void addSettingsMenu();
+  // The level items of every usable category, in display order.
+  std::vector<engine::RefPtr<CustomMenuItem>> buildLevelItems();
+  void addCategoryItems(const engine::ValueMap& category, int categoryIndex,
+                        std::vector<engine::RefPtr<CustomMenuItem>>& items);
+  void addCarousel(const std::vector<engine::RefPtr<CustomMenuItem>>& items);
+  void playBackgroundMusic();
+  void addEditionItem();
+  void extraItemTapped(int tag);
+  void setChildPaused(int tag, bool paused);
+  void openLevel(CustomMenuItem* item);
+
+  MenuContentLayer* menuContentLayer = nullptr;  // a child (tag 11)
+  std::optional<std::vector<std::string>> validAdKeys;
+  std::string currentAdKey;
+  std::string currentAdUrl;
+  int mainOffset = 0;
+  int lastLevel = 0;
+  int lastCategory = 0;
+};
