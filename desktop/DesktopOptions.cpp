@@ -1,6 +1,8 @@
 #include "DesktopOptions.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -16,13 +18,21 @@ bool parseSize(const std::string& text, int& width, int& height) {
   return number(view.substr(0, cross), width) && number(view.substr(cross + 1), height);
 }
 
+// A number of seconds above zero ("0.5").
+bool parseSeconds(const std::string& text, double& seconds) {
+  char* end = nullptr;
+  seconds = std::strtod(text.c_str(), &end);
+  return end != text.c_str() && *end == '\0' && std::isfinite(seconds) && seconds > 0;
+}
+
 }  // namespace
 
 const char* DesktopOptions::usage() {
-  return "usage: mossberry [--headless] [--script FILE] [--assets DIR] [--data DIR] [--size WxH]\n"
-         "                 [--lang CODE] [--setting KEY=VALUE]... [--no-host]\n"
+  return "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
+         "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]... [--no-host]\n"
          "  --headless         no window; frames run on a virtual clock\n"
-         "  --script FILE      run the script, then exit (headless)\n"
+         "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
+         "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
          "  --assets DIR       the asset folder (default: the sample assets of the build)\n"
          "  --data DIR         DIR/files is the writable folder, DIR/settings.plist the settings store\n"
          "  --size WxH         the window size in pixels (default 852x640)\n"
@@ -53,6 +63,12 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       options.help = true;
     } else if (name == "--script") {
       if (!value(options.script)) return std::nullopt;
+    } else if (name == "--shot-every") {
+      if (!value(text) || !value(options.shotDirectory)) return std::nullopt;
+      if (!parseSeconds(text, options.shotEvery)) {
+        error = "--shot-every wants a number of seconds above zero, got \"" + text + "\"";
+        return std::nullopt;
+      }
     } else if (name == "--assets") {
       if (!value(options.assets)) return std::nullopt;
     } else if (name == "--data") {

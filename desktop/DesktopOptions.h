@@ -10,10 +10,12 @@ struct DesktopOptions {
   bool headless = false;
   bool noHost = false;
   bool help = false;
-  std::string script;  // --script FILE
-  std::string assets;  // --assets DIR (default: the sample asset pack of the build)
-  std::string data;    // --data DIR: writable directory and settings store
-  int width = 852;     // --size WxH: the window (frame) size in pixels
+  std::string script;         // --script FILE
+  double shotEvery = 0;       // --shot-every SECONDS DIR: a PNG every SECONDS of game time (0 = none)
+  std::string shotDirectory;  //   ... written into DIR
+  std::string assets;         // --assets DIR (default: the sample asset pack of the build)
+  std::string data;           // --data DIR: writable directory and settings store
+  int width = 852;            // --size WxH: the window (frame) size in pixels
   int height = 640;
   std::string language;                                       // --lang CODE
   std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order

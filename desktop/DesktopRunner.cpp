@@ -2,6 +2,12 @@
 
 #include <cstdio>
 
+#include "SdlAudioBackend.h"
+#include "SdlMessageBox.h"
+#include "SdlWindow.h"
+#include "ShotTimer.h"
+#include "WindowLoop.h"
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -17,6 +23,7 @@
 namespace {
 
 constexpr const char* kTag = "desktop";
+constexpr const char* kWindowTitle = "Mossberry Pond Puzzle";
 
 // The application object lives until the process ends, as on the phone; it is never deleted.
 GameApplication* application = nullptr;
@@ -26,24 +33,52 @@ int clockTarget = 0;
 
 }  // namespace
 
+DesktopRunner::DesktopRunner(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopRunner::~DesktopRunner() = default;
+
 int DesktopRunner::run() {
-  if (!options_.headless) {
-    std::fprintf(stderr, "mossberry: there is no window yet; run with --headless (and --script FILE)\n");
-    return 1;
-  }
+  if (!options_.headless && !openWindow()) return 1;
   prepareFiles();
   seedSettings();
   if (!options_.language.empty()) engine::Application::setLanguageOverride(options_.language);
   startHost();
   prepareView();
-  useVirtualClock();
+  if (window_) {
+    openAudioDevice();
+    SdlMessageBox::install();
+  } else {
+    useVirtualClock();
+  }
   createApplication();
   application->applicationDidFinishLaunching();
-  int result = runHeadless();
-  engine::Director::getInstance()->end();
-  engine::Director::getInstance()->mainLoop(0);
-  engine::Settings::getInstance()->flush();
+  int result = window_ ? runInWindow() : runHeadless();
+  shutDown();
   return result;
+}
+
+bool DesktopRunner::openWindow() {
+  std::string error;
+  window_ = SdlWindow::open(kWindowTitle, options_.width, options_.height, error);
+  if (window_) return true;
+  std::fprintf(stderr, "mossberry: no window can be opened (%s); run with --headless (and --script FILE)\n",
+               error.c_str());
+  return false;
+}
+
+// The game ends as on the phone: the scene exits, the sound stops, the settings are on disk.
+void DesktopRunner::shutDown() {
+  auto* director = engine::Director::getInstance();
+  director->setDrawHook(nullptr);
+  // A game sent to the background has stopped its frames; the ending needs one more.
+  director->startAnimation();
+  director->end();
+  director->mainLoop(0);
+  engine::AudioEngine::end();
+  engine::AudioEngine::getInstance()->setBackend(nullptr);
+  engine::Settings::getInstance()->flush();
+  if (window_) SdlMessageBox::uninstall();
+  window_.reset();
 }
 
 void DesktopRunner::prepareFiles() {
@@ -75,10 +110,22 @@ void DesktopRunner::startHost() {
   }
 }
 
+// The frame is the window's size in pixels, which a high-density screen makes larger than asked.
 void DesktopRunner::prepareView() {
   engine::GLView* view = engine::GLView::create("desktop");
-  view->setFrameSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
+  engine::Size frame =
+      window_ ? window_->pixelSize()
+              : engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height));
+  view->setFrameSize(frame.width, frame.height);
   engine::Director::getInstance()->setOpenGLView(view);
+}
+
+void DesktopRunner::openAudioDevice() {
+  if (auto device = SdlAudioBackend::open()) {
+    engine::AudioEngine::getInstance()->setBackend(std::move(device));
+  } else {
+    engine::log(kTag, "no audio device: the sounds are recorded instead of played");
+  }
 }
 
 // Headless runs are deterministic: the wall clock starts at the real time and then moves only with
@@ -95,14 +142,47 @@ void DesktopRunner::createApplication() {
   application = new GameApplication();
 }
 
+// Headless frames are drawn only for screenshots, which keeps scripted runs fast.
 int DesktopRunner::runHeadless() {
+  auto* director = engine::Director::getInstance();
+  ShotTimer shots(options_.shotEvery, options_.shotDirectory);
+  if (shots.isOn()) {
+    director->setDrawHook([this, &shots](engine::Scene* scene) {
+      std::string file = shots.advance(engine::Director::getInstance()->getDeltaTime());
+      if (file.empty()) return;
+      drawer_.draw(scene);
+      drawer_.writePng(file);
+    });
+  }
+  int result = 0;
   if (options_.script.empty()) {
-    engine::Director::getInstance()->mainLoop(engine::GameDriver::kFrame);
+    director->mainLoop(engine::GameDriver::kFrame);
+  } else {
+    result = runScript();
+  }
+  director->setDrawHook(nullptr);
+  return result;
+}
+
+int DesktopRunner::runInWindow() {
+  WindowLoop loop(*window_, ShotTimer(options_.shotEvery, options_.shotDirectory),
+                  {.background = [] { application->applicationDidEnterBackground(); },
+                   .foreground = [] { application->applicationWillEnterForeground(); }});
+  if (options_.script.empty()) {
+    loop.run();
+    engine::log(kTag, loop.hasQuit() ? "the window was closed" : "the game ended");
     return 0;
   }
+  int result = 0;
+  loop.runScript([this, &result] { result = runScript(); });
+  return result;
+}
+
+int DesktopRunner::runScript() {
   engine::ScriptDriver script;
   script.setBackgroundHook([] { application->applicationDidEnterBackground(); });
   script.setForegroundHook([] { application->applicationWillEnterForeground(); });
+  script.setShotHook([this](const std::string& path) { return drawer_.shoot(path); });
   if (!script.runFile(options_.script)) {
     std::fprintf(stderr, "mossberry: cannot read the script %s\n", options_.script.c_str());
     return 1;

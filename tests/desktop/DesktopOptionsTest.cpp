@@ -14,10 +14,11 @@ using Arguments = std::vector<std::string>;
 
 TEST(DesktopOptionsTest, EveryOptionIsRead) {
   std::string error;
-  auto options = DesktopOptions::parse(
-      {"--headless", "--script", "run.txt", "--assets", "/a", "--data", "/d", "--size", "1280x720", "--lang",
-       "fr", "--setting", "app_version=1.2=3", "--setting", "expansion_directory=", "--no-host"},
-      error);
+  auto options =
+      DesktopOptions::parse({"--headless", "--script", "run.txt", "--assets", "/a", "--data", "/d", "--size",
+                             "1280x720", "--lang", "fr", "--setting", "app_version=1.2=3", "--setting",
+                             "expansion_directory=", "--no-host", "--shot-every", "0.5", "out/shots"},
+                            error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_TRUE(options->noHost);
@@ -27,6 +28,8 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(options->width, 1280);
   EXPECT_EQ(options->height, 720);
   EXPECT_EQ(options->language, "fr");
+  EXPECT_EQ(options->shotEvery, 0.5);
+  EXPECT_EQ(options->shotDirectory, "out/shots");
   using Setting = std::pair<std::string, std::string>;
   EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"}, {"expansion_directory", ""}}));
 }
@@ -39,6 +42,7 @@ TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
   EXPECT_FALSE(options->noHost);
   EXPECT_EQ(options->width, 852);
   EXPECT_EQ(options->height, 640);
+  EXPECT_EQ(options->shotEvery, 0);
 }
 
 struct BadCommandLine {
@@ -65,7 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"SizeTrailingText", {"--size", "800x600px"}, "800x600px"},
                       BadCommandLine{"SizeHuge", {"--size", "99999999x640"}, "99999999x640"},
                       BadCommandLine{"SettingWithoutEquals", {"--setting", "musicOn"}, "musicOn"},
-                      BadCommandLine{"SettingWithoutKey", {"--setting", "=1"}, "=1"}),
+                      BadCommandLine{"SettingWithoutKey", {"--setting", "=1"}, "=1"},
+                      BadCommandLine{"ShotEveryZero", {"--shot-every", "0", "out"}, "\"0\""},
+                      BadCommandLine{"ShotEveryNotANumber", {"--shot-every", "often", "out"}, "often"},
+                      BadCommandLine{"ShotEveryWithoutFolder", {"--shot-every", "1"}, "--shot-every"}),
     shelltest::CaseName());
 
 }  // namespace

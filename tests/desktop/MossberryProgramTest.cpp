@@ -1,20 +1,21 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <rapidjson/document.h>
 
+#include "desktop/ChildProcess.h"
+#include "engine/platform/Image.h"
 #include "engine/platform/Plist.h"
 #include "shell/CaseName.h"
 #include "shell/TemporaryFolder.h"
-
-extern char** environ;
 
 namespace {
 
@@ -28,29 +29,16 @@ struct ProgramRun {
 // Runs the program with `arguments` and waits for it to end.
 class MossberryProgramTest : public ::testing::Test {
  protected:
-  ProgramRun mossberry(const std::vector<std::string>& arguments) {
+  // `environment` changes the test's own environment for the program (see ChildProcess).
+  ProgramRun mossberry(const std::vector<std::string>& arguments,
+                       const std::vector<std::string>& environment = {}) {
     std::vector<std::string> all = {MOSSBERRY_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-
-    std::string errorsFile = folder_ / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t child = 0;
+    ChildProcess child(all, folder_ / "stderr.txt", {.environment = environment});
     ProgramRun run;
-    int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << argv[0];
-      return run;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::optional<int> code = child.waitFor(std::chrono::minutes(2));
+    if (!code) ADD_FAILURE() << "the program did not end";
+    run.exitCode = code.value_or(-1);
     run.errors = folder_.read("stderr.txt");
     return run;
   }
@@ -142,12 +130,53 @@ TEST_F(MossberryProgramTest, WithTheHostTheJavaVmRunsTheHostJar) {
   EXPECT_NE(log.find("mossberry-host.jar"), std::string::npos) << log;
 }
 
+// The picture in a PNG file, or nullopt when it cannot be read.
+std::optional<engine::Image> readPng(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  return engine::Image::decode(bytes, path);
+}
+
+TEST_F(MossberryProgramTest, AShotLineWritesThePictureAtTheWindowSize) {
+  std::string script = writeScript("wait 0.2\nshot " + (folder_ / "title.png") + "\n");
+  ProgramRun run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data",
+                              folder_ / "data", "--size", "320x200", "--script", script});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::optional<engine::Image> picture = readPng(folder_ / "title.png");
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->width(), 320);
+  EXPECT_EQ(picture->height(), 200);
+  // An empty scene is black and opaque.
+  EXPECT_EQ(picture->straightPixel(160, 100), (engine::Color4B{0, 0, 0, 255}));
+}
+
+TEST_F(MossberryProgramTest, ShotEveryWritesAPictureEveryIntervalOfGameTime) {
+  std::string script = writeScript("wait 1\n");
+  ProgramRun run =
+      mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data", folder_ / "data",
+                 "--size", "400x300", "--shot-every", "0.25", folder_ / "shots", "--script", script});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder_ / "shots"))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_EQ(names, (std::vector<std::string>{"shot-00001.png", "shot-00002.png", "shot-00003.png",
+                                             "shot-00004.png"}));
+  for (const std::string& name : names) {
+    std::optional<engine::Image> picture = readPng(folder_ / ("shots/" + name));
+    ASSERT_TRUE(picture) << name;
+    EXPECT_EQ(picture->width(), 400) << name;
+    EXPECT_EQ(picture->height(), 300) << name;
+  }
+}
+
 struct FailingRun {
   const char* name;
   std::vector<std::string> arguments;
   const char* script;  // written to script.txt and passed with --script when not null
   int exitCode;
   const char* says;
+  std::vector<std::string> environment = {};  // changes, as ChildProcess takes them
 };
 
 class MossberryFailureTest : public MossberryProgramTest, public ::testing::WithParamInterface<FailingRun> {};
@@ -157,21 +186,28 @@ TEST_P(MossberryFailureTest, ARunThatCannotGoAsAskedEndsNonZeroAndSaysWhy) {
   arguments.insert(arguments.end(),
                    {"--no-host", "--assets", writeFixtureAssets(), "--data", folder_ / "data"});
   if (GetParam().script) arguments.insert(arguments.end(), {"--script", writeScript(GetParam().script)});
-  ProgramRun run = mossberry(arguments);
+  ProgramRun run = mossberry(arguments, GetParam().environment);
   EXPECT_EQ(run.exitCode, GetParam().exitCode);
   EXPECT_NE(run.errors.find(GetParam().says), std::string::npos) << run.errors;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, MossberryFailureTest,
-    ::testing::Values(FailingRun{"NoWindowYet", {}, nullptr, 1, "no window"},
-                      FailingRun{"UnknownOption", {"--headless", "--fullscreen"}, nullptr, 2, "--fullscreen"},
-                      FailingRun{"MissingScript",
-                                 {"--headless", "--script", "/nonexistent/script.txt"},
-                                 nullptr,
-                                 1,
-                                 "/nonexistent/script.txt"},
-                      FailingRun{"UnknownScriptLine", {"--headless"}, "wait 0.1\njump 3\n", 1, "failed"}),
+    ::testing::Values(
+        FailingRun{"NoDisplayForTheWindow",
+                   {},
+                   nullptr,
+                   1,
+                   "no window can be opened",
+                   {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}},
+        FailingRun{"UnknownOption", {"--headless", "--fullscreen"}, nullptr, 2, "--fullscreen"},
+        FailingRun{"MissingScript",
+                   {"--headless", "--script", "/nonexistent/script.txt"},
+                   nullptr,
+                   1,
+                   "/nonexistent/script.txt"},
+        FailingRun{"UnknownScriptLine", {"--headless"}, "wait 0.1\njump 3\n", 1, "failed"},
+        FailingRun{"ShotIntoAMissingFolder", {"--headless"}, "shot /nonexistent/a.png\n", 1, "failed"}),
     shelltest::CaseName());
 
 }  // namespace

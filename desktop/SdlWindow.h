@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class FrameBuffer;
+}
+
+// The desktop window the game is shown in: resizable, and showing each frame the renderer drew,
+// stretched over the whole window.
+//
+//   auto window = SdlWindow::open("Mossberry Pond Puzzle", 852, 640);
+//   if (!window) return 1;                 // no display
+//   window->present(drawer.draw(scene));   // every frame
+class SdlWindow {
+ public:
+  // Opens the window (`width` x `height` in the desktop's units); null, with SDL's reason in
+  // `error`, when there is no display to open it on.
+  static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height, std::string& error);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  // The window's size in the units of mouse positions.
+  engine::Size windowSize() const;
+  // The window's size in pixels: the frame size to draw at (larger than windowSize() on
+  // high-density screens).
+  engine::Size pixelSize() const;
+  // Shows a premultiplied frame as it is, over opaque black.
+  void present(const engine::FrameBuffer& frame);
+  std::uint32_t windowId() const;
+
+ private:
+  SdlWindow() = default;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;  // streaming, the size of the last frame shown
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
+};

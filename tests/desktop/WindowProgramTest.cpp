@@ -1,0 +1,244 @@
+// The `mossberry` window on an X server of the test's own (Xvfb): it opens, draws, follows a resize,
+// takes a mouse click from the X server and ends cleanly when it is closed.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/ChildProcess.h"
+#include "engine/platform/Image.h"
+#include "shell/TemporaryFolder.h"
+
+// Xlib's macros (None, Status, True, ...) stay below every other header.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kXServer = "/usr/bin/Xvfb";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kTitle = "Mossberry Pond Puzzle";
+// Generous: the program runs under the sanitizers.
+constexpr auto kPatience = 60s;
+
+int millisecondsUntil(Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits until `fd` is readable, the program ends, or the deadline passes; true for the first.
+bool waitReadable(int fd, ChildProcess& program, Clock::time_point deadline) {
+  pollfd watched[2] = {{fd, POLLIN, 0}, {program.exitDescriptor(), POLLIN, 0}};
+  if (poll(watched, 2, millisecondsUntil(deadline)) <= 0) return false;
+  return (watched[0].revents & POLLIN) != 0;
+}
+
+// An X server of the test's own, on a display number it picks itself.
+class VirtualDisplay {
+ public:
+  explicit VirtualDisplay(const std::string& errorsFile) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) return;
+    // Above 3, so that handing it over as descriptor 3 really copies it.
+    int writeEnd = fcntl(ends[1], F_DUPFD_CLOEXEC, 10);
+    close(ends[1]);
+    server_ =
+        std::make_unique<ChildProcess>(std::vector<std::string>{kXServer, "-displayfd", "3", "-screen", "0",
+                                                                "1600x1200x24", "-nolisten", "tcp"},
+                                       errorsFile, ChildProcess::Options{.passAsFd3 = writeEnd});
+    close(writeEnd);
+    // The server writes its display number once it accepts clients.
+    std::string number;
+    auto deadline = Clock::now() + kPatience;
+    for (char c; waitReadable(ends[0], *server_, deadline) && read(ends[0], &c, 1) == 1 && c != '\n';)
+      number += c;
+    close(ends[0]);
+    if (!number.empty()) name_ = ":" + number;
+  }
+  ~VirtualDisplay() {
+    if (!server_) return;
+    server_->signal(SIGTERM);
+    server_->waitFor(10s);
+  }
+
+  // ":N", or "" when the server did not start.
+  const std::string& name() const { return name_; }
+
+ private:
+  std::unique_ptr<ChildProcess> server_;
+  std::string name_;
+};
+
+class WindowProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kXServer) || !std::filesystem::exists(kXdotool))
+      GTEST_SKIP() << "Xvfb and xdotool are missing (scripts/setup installs them)";
+    display_ = std::make_unique<VirtualDisplay>(folder_ / "xvfb.txt");
+    ASSERT_FALSE(display_->name().empty()) << folder_.read("xvfb.txt");
+    x_ = XOpenDisplay(display_->name().c_str());
+    ASSERT_NE(x_, nullptr);
+    // Every window mapped on the screen is reported from now on.
+    XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
+    XFlush(x_);
+    std::filesystem::create_directories(folder_ / "shots");
+    shots_ = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(inotify_add_watch(shots_, (folder_ / "shots").c_str(), IN_MOVED_TO), 0);
+  }
+  void TearDown() override {
+    if (x_) XCloseDisplay(x_);
+    if (shots_ >= 0) close(shots_);
+  }
+
+  void startProgram() {
+    std::filesystem::create_directories(folder_ / "assets");
+    program_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{MOSSBERRY_PROGRAM, "--no-host", "--assets", folder_ / "assets", "--data",
+                                 folder_ / "data", "--shot-every", "0.05", folder_ / "shots"},
+        folder_ / "stderr.txt",
+        ChildProcess::Options{.environment = {"DISPLAY=" + display_->name(), "WAYLAND_DISPLAY",
+                                              "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}});
+  }
+
+  // Waits for the program's window to be on the screen; false when it did not come in time.
+  bool waitForWindow() {
+    auto deadline = Clock::now() + kPatience;
+    do {
+      while (XPending(x_) > 0) {
+        XEvent event;
+        XNextEvent(x_, &event);
+        if (event.type == MapNotify && hasTitle(event.xmap.window)) return true;
+      }
+    } while (waitReadable(ConnectionNumber(x_), *program_, deadline));
+    return false;
+  }
+
+  // The program's window on the screen now (SDL may replace its first window with one suited to
+  // the renderer); 0 when there is none.
+  Window findWindow() {
+    Window root = 0, parent = 0, found = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(x_, DefaultRootWindow(x_), &root, &parent, &children, &count) == 0) return 0;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(x_, children[i], &attributes) && attributes.map_state == IsViewable &&
+          hasTitle(children[i]))
+        found = children[i];
+    }
+    if (children) XFree(children);
+    return found;
+  }
+
+  bool hasTitle(Window window) {
+    char* name = nullptr;
+    if (XFetchName(x_, window, &name) == 0 || !name) return false;
+    bool matches = std::string(name) == kTitle;
+    XFree(name);
+    return matches;
+  }
+
+  // The next screenshot the program writes, decoded; nullopt when none came in time.
+  std::optional<engine::Image> waitForShot() {
+    auto deadline = Clock::now() + kPatience;
+    do {
+      alignas(inotify_event) char buffer[4096];
+      ssize_t length;
+      while ((length = read(shots_, buffer, sizeof buffer)) > 0) {
+        for (char* at = buffer; at < buffer + length;) {
+          auto* event = reinterpret_cast<inotify_event*>(at);
+          std::string name = event->len ? event->name : "";
+          at += sizeof(inotify_event) + event->len;
+          if (!name.starts_with("shot-")) continue;
+          std::ifstream in(folder_ / ("shots/" + name), std::ios::binary);
+          std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+          pendingShots_.push_back(engine::Image::decode(bytes, name));
+        }
+      }
+      if (!pendingShots_.empty()) {
+        std::optional<engine::Image> shot = std::move(pendingShots_.front());
+        pendingShots_.erase(pendingShots_.begin());
+        return shot;
+      }
+    } while (waitReadable(shots_, *program_, deadline));
+    return std::nullopt;
+  }
+
+  // Runs xdotool on the test's display; true when it succeeded.
+  bool xdotool(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), kXdotool);
+    ChildProcess tool(arguments, folder_ / "xdotool.txt",
+                      ChildProcess::Options{.environment = {"DISPLAY=" + display_->name()}});
+    return tool.waitFor(kPatience) == 0;
+  }
+
+  // What a window manager sends when the close button is pressed.
+  void askToClose(Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(x_, window, False, NoEventMask, &event);
+    XSync(x_, False);
+  }
+
+  TemporaryFolder folder_;
+  std::unique_ptr<VirtualDisplay> display_;
+  Display* x_ = nullptr;
+  int shots_ = -1;
+  std::vector<std::optional<engine::Image>> pendingShots_;
+  std::unique_ptr<ChildProcess> program_;
+};
+
+TEST_F(WindowProgramTest, TheWindowDrawsFollowsAResizeTakesAClickAndClosesCleanly) {
+  startProgram();
+  ASSERT_TRUE(waitForWindow()) << "no window came up\n" << folder_.read("stderr.txt");
+
+  // Frames are drawn at the default size...
+  std::optional<engine::Image> shot = waitForShot();
+  ASSERT_TRUE(shot) << folder_.read("stderr.txt");
+  Window window = findWindow();
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(shot->width(), 852);
+  EXPECT_EQ(shot->height(), 640);
+
+  // ... and at the new size once the window is made wider.
+  ASSERT_TRUE(xdotool({"windowsize", std::to_string(window), "1280", "640"})) << folder_.read("xdotool.txt");
+  do shot = waitForShot();
+  while (shot && shot->width() == 852);
+  ASSERT_TRUE(shot) << folder_.read("stderr.txt");
+  EXPECT_EQ(shot->width(), 1280);
+  EXPECT_EQ(shot->height(), 640);
+
+  // A click of the X server's pointer, then the close button; the events arrive in that order.
+  ASSERT_TRUE(xdotool({"mousemove", "--window", std::to_string(window), "1000", "100", "click", "1"}))
+      << folder_.read("xdotool.txt");
+  askToClose(window);
+  std::optional<int> exitCode = program_->waitFor(kPatience);
+  ASSERT_TRUE(exitCode) << "the program did not end\n" << folder_.read("stderr.txt");
+  EXPECT_EQ(*exitCode, 0) << folder_.read("stderr.txt");
+
+  std::string errors = folder_.read("stderr.txt");
+  EXPECT_NE(errors.find("[WindowInput] mouse down at frame pixel (1000, 100)"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("[WindowInput] mouse up at frame pixel (1000, 100)"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("[desktop] the window was closed"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;  // nothing from the sanitizers
+}
+
+}  // namespace
