@@ -18,6 +18,10 @@ void CustomMenuItem::describe(engine::ValueMap& fields) const {
   MenuItemSprite::describe(fields);
   fields["customOrder"] = engine::Value(customOrder);
   fields["levelNumber"] = engine::Value(levelNumber);
+  if (sceneParams) {
+    fields["levelName"] = engine::Value(sceneParams->levelName);
+    fields["category"] = engine::Value(sceneParams->mainOffset);
+  }
 }
 
 void CustomMenuItem::setCustomOrder(int order) {

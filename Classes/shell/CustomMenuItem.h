@@ -33,7 +33,8 @@ class CustomMenuItem : public engine::MenuItemSprite {
   ~CustomMenuItem() override;
 
   const char* kindName() const override { return "CustomMenuItem"; }
-  // Adds "customOrder" and "levelNumber".
+  // Adds "customOrder" and "levelNumber", and for a level "levelName" and "category" (its record's
+  // mainOffset).
   void describe(engine::ValueMap& fields) const override;
 
   // --- Place in the strip -----------------------------------------------------------------

@@ -3,7 +3,8 @@
 #include "Path.h"
 
 // Regions for cutting pictures into puzzle parts: half-planes and boxes, with round knobs added
-// (sticking out into the neighbour) or cut out (taken by the neighbour), like jigsaw pieces.
+// (sticking out into the neighbour), like jigsaw pieces. A notch (a knob of the neighbour into
+// the part) is a Cut's `except` region, usually a knob().
 namespace assets::cuts {
 
 inline constexpr float kFar = 5000;
@@ -27,9 +28,8 @@ inline Path withKnob(Path region, Vec2 centre, float radius) {
   region.add(Path::circle(centre, radius));
   return region;
 }
-inline Path withoutKnob(Path region, Vec2 centre, float radius) {
-  region.add(Path::circle(centre, radius), true);
-  return region;
+inline Path knob(Vec2 centre, float radius) {
+  return Path::circle(centre, radius);
 }
 
 }  // namespace assets::cuts

@@ -78,12 +78,12 @@ void writeBalloons(Pack& pack) {
 }
 
 Picture rays() {
-  Picture picture(600, 600);
+  Picture picture(520, 520);
   Painter p(picture);
   for (int ray = 0; ray < 16; ++ray) {
     float from = ray * 22.5f, to = from + 11.f;
-    p.fill(Path::pie({300, 300}, 298, 298, from, to),
-           Paint::radial({300, 300}, withAlpha(rgb(0xfff3a0), 0.75f), 298, withAlpha(rgb(0xfff3a0), 0)));
+    p.fill(Path::pie({260, 260}, 258, 258, from, to),
+           Paint::radial({260, 260}, withAlpha(rgb(0xfff3a0), 0.75f), 258, withAlpha(rgb(0xfff3a0), 0)));
   }
   return picture;
 }

@@ -12,11 +12,18 @@
 namespace assets {
 
 // One region of a level's finished picture that becomes one puzzle part. The pixels of the picture
-// go to the first cut (in order) whose region holds their centre; the cut with an empty region
-// takes every pixel no other cut took.
+// go to the first cut (in order) whose region holds their centre and whose `except` does not; the
+// cut with an empty region takes every pixel no other cut took.
 struct Cut {
+  Cut(Path region, std::string swapGroup = {}, Path except = {})
+      : region(std::move(region)), swapGroup(std::move(swapGroup)), except(std::move(except)) {}
+
   Path region;
   std::string swapGroup;  // parts with the same group may take each other's places
+  Path except;            // left to the later cuts
+  bool takes(Vec2 point) const {
+    return region.contains(point) && (except.empty() || !except.contains(point));
+  }
 };
 
 class LevelKit;

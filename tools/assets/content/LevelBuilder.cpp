@@ -34,7 +34,7 @@ std::vector<int> assignParts(const LevelDesign& level, const Picture& complete) 
       if (complete.alphaAt(x, y) <= 0.f) continue;
       int part = rest;
       for (std::size_t i = 0; i < level.cuts.size(); ++i) {
-        if (!level.cuts[i].region.empty() && level.cuts[i].region.contains({x + 0.5f, y + 0.5f})) {
+        if (!level.cuts[i].region.empty() && level.cuts[i].takes({x + 0.5f, y + 0.5f})) {
           part = static_cast<int>(i);
           break;
         }

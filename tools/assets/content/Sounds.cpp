@@ -215,7 +215,7 @@ const std::vector<Entry>& catalogue() {
        }},
       {{"rain", "rain.wav"},
        [] {
-         return single({.length = 2.f,
+         return single({.length = 1.2f,
                         .frequency = 8000,
                         .wave = Wave::Noise,
                         .volume = 0.2f,

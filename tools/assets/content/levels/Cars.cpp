@@ -268,7 +268,7 @@ LevelDesign bus() {
           {{Path::circle(kBusBack, 32), ""},
            {Path::circle(kBusFront, 32), ""},
            {withKnob(rightOf(294), {294, 132}, 12), ""},
-           {withoutKnob(rightOf(160), {160, 132}, 12), ""},
+           {rightOf(160), "", knob({160, 132}, 12)},
            {Path(), ""}},
           animateBus};
 }

@@ -1,5 +1,7 @@
 // Treats: a birthday cake, a teapot with a cup and an ice cream, animated by the generic list
 // (falling toppings, stars, smoke and steam, fireworks, a hopping lid and a bouncing cherry).
+#include <cmath>
+
 #include "content/Art.h"
 #include "content/Catalogue.h"
 #include "content/Cuts.h"
@@ -164,6 +166,18 @@ void animateTeapot(LevelKit& kit) {
   kit.anim()["Sounds"] = ValueMap{{"bubbles", 0.5}};
 }
 
+// Everything right of the pot's body and above the cup: the spout.
+Path spoutRegion() {
+  std::vector<Vec2> outline;
+  for (int degrees = -75; degrees <= 20; degrees += 5) {
+    float a = degrees * 3.14159265f / 180;
+    outline.push_back({150 + 112 * std::cos(a), 190 + 90 * std::sin(a)});
+  }
+  outline.push_back({350, 214});
+  outline.push_back({350, 96});
+  return Path::polygon(outline);
+}
+
 LevelDesign teapot() {
   using namespace cuts;
   return {"teapot1",
@@ -171,7 +185,7 @@ LevelDesign teapot() {
           300,
           drawTeapot,
           {{box(-kFar, -kFar, 226, 107), ""},
-           {cuts::box(236, 96, 350, 214).add(Path::ellipse({150, 190}, 112, 90), true), ""},
+           {spoutRegion(), ""},
            {box(264, 214, kFar, kFar), ""},
            {withKnob(leftOf(150), {150, 220}, 14), ""},
            {Path(), ""}},

@@ -260,23 +260,20 @@ void animateCastle(LevelKit& kit) {
 
 LevelDesign castle() {
   using namespace cuts;
-  return {
-      "house3",
-      380,
-      320,
-      drawCastle,
-      {{withKnob(
-            Path::polygon({{-kFar, -kFar}, {111, -kFar}, {111, 104}, {103, 104}, {103, kFar}, {-kFar, kFar}}),
-            {103, 262}, 12),
-        ""},
-       {withoutKnob(
-            Path::polygon({{kFar, -kFar}, {269, -kFar}, {269, 104}, {277, 104}, {277, kFar}, {kFar, kFar}}),
-            {277, 250}, 12),
-        ""},
-       {Path::roundedRect(147, 209, 86, 108, 42), ""},
-       {withKnob(above(160), {190, 160}, 12), ""},
-       {Path(), ""}},
-      animateCastle};
+  return {"house3",
+          380,
+          320,
+          drawCastle,
+          {{withKnob(Path::polygon(
+                         {{-kFar, -kFar}, {111, -kFar}, {111, 104}, {103, 104}, {103, kFar}, {-kFar, kFar}}),
+                     {103, 262}, 12),
+            ""},
+           {Path::polygon({{kFar, -kFar}, {269, -kFar}, {269, 104}, {277, 104}, {277, kFar}, {kFar, kFar}}),
+            "", knob({277, 250}, 12)},
+           {Path::roundedRect(147, 209, 86, 108, 42), ""},
+           {withKnob(above(160), {190, 160}, 12), ""},
+           {Path(), ""}},
+          animateCastle};
 }
 
 }  // namespace

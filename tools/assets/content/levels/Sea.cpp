@@ -123,7 +123,7 @@ LevelDesign fish() {
           280,
           drawFish,
           {{withKnob(leftOf(92), {92, 150}, 12), ""},
-           {withoutKnob(rightOf(282), {282, 220}, 12), ""},
+           {rightOf(282), "", knob({282, 220}, 12)},
            {withKnob(above(140), {200, 140}, 14), ""},
            {Path(), ""}},
           animateFish};
@@ -202,7 +202,7 @@ LevelDesign whale() {
           300,
           drawWhale,
           {{withKnob(rightOf(326), {326, 200}, 12), ""},
-           {withoutKnob(leftOf(120), {120, 230}, 12), ""},
+           {leftOf(120), "", knob({120, 230}, 12)},
            {withKnob(above(200), {220, 200}, 14), ""},
            {Path(), ""}},
           animateWhale};
@@ -288,7 +288,7 @@ LevelDesign crab() {
           280,
           drawCrab,
           {{withKnob(leftOf(112), {112, 200}, 12), ""},
-           {withoutKnob(rightOf(288), {288, 200}, 12), ""},
+           {rightOf(288), "", knob({288, 200}, 12)},
            {withKnob(above(112), {200, 112}, 12), ""},
            {withKnob(leftOf(200), {200, 200}, 14), ""},
            {Path(), ""}},

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/platform/TempDir.h"
+#include "puzzle/HelloWorld.h"
+#include "puzzle/PuzzleStartLayer.h"
+#include "shell/CustomMenu.h"
+#include "shell/MenuContentLayer.h"
+#include "support/ProgramRun.h"
+#include "support/SamplePackTest.h"
+
+namespace {
+
+// The script a child would play on the sample pack: wait out the logo screen, tap the level in the
+// middle of the main menu, drag every part onto its place, sweep a finger through the rising
+// balloons, and find the main menu again. The test works out the level and its parts the way the
+// program will (the same files, the same screens), writes the script and runs `mossberry` on it.
+class MainRoadScriptTest : public SamplePackTest {
+ protected:
+  static constexpr int kSweeps = 22;  // one second each: longer than the slowest balloon reward
+
+  // The record of the level the main menu shows in the middle after level `level` of category
+  // `category` (nothing played yet: 0, 0).
+  static SceneParametrs centreLevel(int category, int level) {
+    engine::RefPtr<HelloWorld> menu = HelloWorld::createWithOffset(category, level);
+    SceneParametrs record = *menu->getMenuContentLayer()->getCarousel()->getItems().front()->getSceneParams();
+    engine::Director::resetForTesting();
+    return record;
+  }
+
+  // One drag per part, from where it rests straight onto its place.
+  static std::string solveLines(const SceneParametrs& record) {
+    engine::RefPtr<PuzzleStartLayer> screen = PuzzleStartLayer::PuzzleCreator(&record);
+    std::string lines;
+    for (const auto& part : screen->getParts()) {
+      char line[160];
+      std::snprintf(line, sizeof line, "drag %g %g %g %g 0.016\nwait 1.2\n", part->getStartPlace().x,
+                    part->getStartPlace().y, part->getTargetPlace().x, part->getTargetPlace().y);
+      lines += line;
+    }
+    engine::Director::resetForTesting();
+    return lines;
+  }
+
+  // A finger sweeping through the balloons and back once a second, by turns at two heights. Each
+  // sweep ends where it began with a last move of nothing, so once the main menu is back the sweeps
+  // leave its carousel where it was. `midwayDump` is written after the ninth sweep, when every
+  // balloon has been launched and none can have reached the top yet.
+  static std::string sweepLines(int sweeps, const std::string& midwayDump) {
+    std::string lines;
+    for (int sweep = 0; sweep < sweeps; ++sweep) {
+      const std::string y = sweep % 2 == 0 ? " 300" : " 500";
+      lines += "down 0 20" + y + "\n";
+      for (int x = 40; x <= 620; x += 20) lines += "move 0 " + std::to_string(x) + y + "\nwait 0.0167\n";
+      for (int x = 600; x >= 20; x -= 20) lines += "move 0 " + std::to_string(x) + y + "\nwait 0.0167\n";
+      lines += "move 0 20" + y + "\nup 0 20" + y + "\n";
+      if (sweep == 8) lines += "dump " + midwayDump + "\n";
+    }
+    return lines;
+  }
+
+  // Plays `pictures` pictures in a row; after picture k the scene is dumped to "after<k>.json" and
+  // half-way through its reward to "reward<k>.json". The records of the levels played, in order.
+  std::vector<SceneParametrs> playPictures(int pictures, std::string& script) {
+    std::vector<SceneParametrs> played;
+    int category = 0;
+    int level = 0;
+    script = "wait 2.9\ndump " + (folder_ / "logo.json") + "\nwait 0.6\n";
+    for (int k = 1; k <= pictures; ++k) {
+      SceneParametrs record = centreLevel(category, level);
+      played.push_back(record);
+      script += "tap 426 320\nwait 0.5\n" + solveLines(record) +
+                sweepLines(kSweeps, folder_ / ("reward" + std::to_string(k) + ".json")) + "wait 1\ndump " +
+                (folder_ / ("after" + std::to_string(k) + ".json")) + "\n";
+      category = record.mainOffset;
+      level = record.levelOffset;
+    }
+    script += "log " + (folder_ / "log.txt") + "\nsettings " + (folder_ / "settings.json") + "\n";
+    return played;
+  }
+
+  int runScript(const std::string& script) {
+    std::string file = folder_.put("road.txt", script);
+    return testsupport::runProgram(MOSSBERRY_PROGRAM,
+                                   {"--headless", "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
+                                    folder_ / "data", "--script", file},
+                                   folder_ / "stderr.txt");
+  }
+
+  rapidjson::Document readDump(const std::string& name) const {
+    rapidjson::Document dump;
+    dump.Parse(TempDir::slurp(folder_ / name).c_str());
+    EXPECT_FALSE(dump.HasParseError()) << name;
+    return dump;
+  }
+
+  // Every node of a kind in a dump, depth first.
+  static void collect(const rapidjson::Value& node, const char* kind,
+                      std::vector<const rapidjson::Value*>& found) {
+    if (!node.IsObject()) return;
+    if (node.HasMember("kind") && std::string(node["kind"].GetString()) == kind) found.push_back(&node);
+    if (node.HasMember("children")) {
+      for (const auto& child : node["children"].GetArray()) collect(child, kind, found);
+    }
+  }
+  static std::vector<const rapidjson::Value*> nodesOfKind(const rapidjson::Document& dump, const char* kind) {
+    std::vector<const rapidjson::Value*> found;
+    if (dump.IsObject() && dump.HasMember("scene")) collect(dump["scene"], kind, found);
+    return found;
+  }
+
+  // The carousel item whose box holds the middle of the screen.
+  static const rapidjson::Value* centreItem(const rapidjson::Document& dump) {
+    for (const rapidjson::Value* item : nodesOfKind(dump, "CustomMenuItem")) {
+      const auto& box = (*item)["box"];
+      float x = box["x"].GetFloat();
+      float y = box["y"].GetFloat();
+      if (x <= 426 && 426 <= x + box["width"].GetFloat() && y <= 320 && 320 <= y + box["height"].GetFloat()) {
+        return item;
+      }
+    }
+    return nullptr;
+  }
+
+  void expectMenuCentredOn(const std::string& dumpName, const SceneParametrs& next) {
+    rapidjson::Document dump = readDump(dumpName);
+    ASSERT_EQ(nodesOfKind(dump, "HelloWorld").size(), 1u) << dumpName;
+    const rapidjson::Value* item = centreItem(dump);
+    ASSERT_NE(item, nullptr) << dumpName;
+    EXPECT_EQ(std::string((*item)["levelName"].GetString()), next.levelName) << dumpName;
+    EXPECT_EQ((*item)["levelNumber"].GetInt(), next.levelOffset) << dumpName;
+    EXPECT_EQ((*item)["category"].GetInt(), next.mainOffset) << dumpName;
+  }
+
+  static std::size_t occurrences(const std::string& text, const std::string& fragment) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1))
+      ++count;
+    return count;
+  }
+
+  TempDir folder_;
+};
+
+TEST_F(MainRoadScriptTest, OnePictureLeadsBackToTheMenuWithTheNextLevelInTheMiddle) {
+  std::string script;
+  std::vector<SceneParametrs> played = playPictures(1, script);
+  ASSERT_GT(solveLines(played[0]).size(), 0u);
+  SceneParametrs next = centreLevel(played[0].mainOffset, played[0].levelOffset);
+  ASSERT_EQ(runScript(script), 0) << TempDir::slurp(folder_ / "stderr.txt");
+
+  rapidjson::Document logo = readDump("logo.json");
+  EXPECT_EQ(nodesOfKind(logo, "LoadScreen").size(), 1u);
+  EXPECT_EQ(nodesOfKind(logo, "HelloWorld").size(), 0u);
+  // Nine seconds into the reward all ten balloons are out and none can have escaped yet: every
+  // balloon missing was popped, and a menu already back means all ten were.
+  rapidjson::Document reward = readDump("reward1.json");
+  std::vector<const rapidjson::Value*> layers = nodesOfKind(reward, "BalloonLayer");
+  std::size_t rising = 0;
+  for (const rapidjson::Value* layer : layers) {
+    for (const auto& child : (*layer)["children"].GetArray()) {
+      rising += std::string(child["kind"].GetString()) == "Sprite" ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(layers.size() + nodesOfKind(reward, "HelloWorld").size(), 1u);
+  EXPECT_LT(rising, 10u);
+  expectMenuCentredOn("after1.json", next);
+}
+
+TEST_F(MainRoadScriptTest, FivePicturesInARowOpenTheGiftBoxOnceAtTheFifth) {
+  std::string script;
+  std::vector<SceneParametrs> played = playPictures(5, script);
+  ASSERT_EQ(runScript(script), 0) << TempDir::slurp(folder_ / "stderr.txt");
+  for (int k = 1; k <= 4; ++k) {
+    expectMenuCentredOn("after" + std::to_string(k) + ".json", played[static_cast<std::size_t>(k)]);
+  }
+  rapidjson::Document last = readDump("after5.json");
+  EXPECT_EQ(nodesOfKind(last, "PrizeLayer").size(), 1u);
+  EXPECT_EQ(nodesOfKind(last, "HelloWorld").size(), 0u);
+  EXPECT_EQ(occurrences(TempDir::slurp(folder_ / "log.txt"), "PrizeLayer opened"), 1u);
+  rapidjson::Document settings = readDump("settings.json");
+  ASSERT_TRUE(settings.HasMember("StarsCount"));
+  EXPECT_EQ(settings["StarsCount"].GetInt(), 0);
+}
+
+}  // namespace
