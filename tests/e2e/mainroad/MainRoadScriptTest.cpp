@@ -8,20 +8,13 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/audio/AudioEngine.h"
-#include "engine/core/Device.h"
-#include "engine/platform/FileUtils.h"
-#include "engine/platform/Settings.h"
 #include "engine/platform/TempDir.h"
-#include "engine/scene/SpriteFrameCache.h"
-#include "engine/scene/TextureCache.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/CustomMenu.h"
-#include "shell/GameApplication.h"
 #include "shell/MenuContentLayer.h"
-#include "support/EngineTest.h"
 #include "support/ProgramRun.h"
+#include "support/SamplePackTest.h"
 
 namespace {
 
@@ -29,32 +22,9 @@ namespace {
 // middle of the main menu, drag every part onto its place, sweep a finger through the rising
 // balloons, and find the main menu again. The test works out the level and its parts the way the
 // program will (the same files, the same screens), writes the script and runs `mossberry` on it.
-class MainRoadScriptTest : public testsupport::EngineTest {
+class MainRoadScriptTest : public SamplePackTest {
  protected:
   static constexpr int kSweeps = 22;  // one second each: longer than the slowest balloon reward
-
-  void SetUp() override {
-    EngineTest::SetUp();
-    resetServices();
-    auto* files = engine::FileUtils::getInstance();
-    files->setAssetRoot(MOSSBERRY_ASSETS_DIR);
-    files->setSearchResolutionsOrder(GameApplication::resourceSearchOrder());
-    files->setWritablePath(folder_ / "planning");
-    engine::Settings::getInstance()->setStorePath(folder_ / "planning.plist");
-  }
-  void TearDown() override {
-    engine::Director::resetForTesting();
-    resetServices();
-    EngineTest::TearDown();
-  }
-  static void resetServices() {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
-    engine::AudioEngine::resetForTesting();
-    engine::Device::resetForTesting();
-    engine::Settings::resetForTesting();
-    engine::FileUtils::resetForTesting();
-  }
 
   // The record of the level the main menu shows in the middle after level `level` of category
   // `category` (nothing played yet: 0, 0).

@@ -9,12 +9,12 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/HelloWorld.h"
-#include "puzzle/MenuFixture.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/CaseName.h"
 #include "shell/CustomMenu.h"
 #include "shell/MenuContentLayer.h"
 #include "shell/MusicPlistParser.h"
+#include "support/SamplePackTest.h"
 #include "support/TouchDriver.h"
 
 namespace {
@@ -26,10 +26,10 @@ constexpr int kIconHeight = 150;
 
 // "menu.plist" of four categories: 01 cars (two levels), 02 named "locked", 03 birds whose icon
 // frame is missing, 04 fish (three levels on two icon sheets).
-class HelloWorldTest : public MenuFixture {
+class HelloWorldTest : public SamplePackTest {
  protected:
   void SetUp() override {
-    MenuFixture::SetUp();
+    SamplePackTest::SetUp();
     writeSheet("menu_texture1", {{"cars_icon.png", 60, 40}, {"locked_icon.png", 60, 40}});
     writeSheet("menu_texture2", {{"fish_icon.png", 60, 40}});
     writeSheet("menu_texture3", {{"spare.png", 8, 8}});

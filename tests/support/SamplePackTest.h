@@ -22,7 +22,7 @@
 
 // A clean engine on the sample asset pack, with a fixture folder searched before it for the files a
 // test writes itself, and the writable folder and the settings store in a fresh temporary folder.
-class MenuFixture : public testsupport::EngineTest {
+class SamplePackTest : public testsupport::EngineTest {
  protected:
   struct FrameSize {
     std::string name;
