@@ -16,6 +16,7 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
   if (!Layer::init()) return false;
+  setCascadeOpacityEnabled(true);  // fading a menu fades its items
   const Director* director = Director::getInstance();
   const Size visible = director->getVisibleSize();
   setPosition(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));

@@ -10,6 +10,7 @@ MenuItem* MenuItem::create(Callback callback) {
 bool MenuItem::initWithCallback(Callback callback) {
   if (!Node::init()) return false;
   setAnchorPoint(Vec2(0.5f, 0.5f));
+  setCascadeOpacityEnabled(true);  // fading an item fades its pictures and label
   callback_ = std::move(callback);
   return true;
 }

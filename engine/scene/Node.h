@@ -99,7 +99,8 @@ class Node : public Ref {
 
   virtual void setOpacity(std::uint8_t opacity);
   std::uint8_t getOpacity() const { return opacity_; }
-  // Own opacity times the parent's displayed opacity when the parent cascades (the default).
+  // Own opacity times the parent's displayed opacity when the parent cascades (off by default:
+  // a translucent colour layer does not fade what it holds; menus and menu items cascade).
   std::uint8_t getDisplayedOpacity() const;
   void setCascadeOpacityEnabled(bool enabled) { cascadeOpacity_ = enabled; }
   bool isCascadeOpacityEnabled() const { return cascadeOpacity_; }
@@ -216,7 +217,7 @@ class Node : public Ref {
 
   bool visible_ = true;
   std::uint8_t opacity_ = 255;
-  bool cascadeOpacity_ = true;
+  bool cascadeOpacity_ = false;
   Color3B color_;
   bool cascadeColor_ = false;
 

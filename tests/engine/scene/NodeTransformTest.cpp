@@ -116,15 +116,15 @@ TEST_F(NodeWorld, ADegenerateScaleDoesNotBreakTheInverse) {
   EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
 }
 
-TEST_F(NodeAppearance, OpacityCascadesFromParentsThatCascade) {
+TEST_F(NodeAppearance, OpacityCascadesOnlyFromParentsThatCascade) {
   RefPtr<Node> parent = Node::create();
   Node* child = Node::create();
   parent->addChild(child);
   parent->setOpacity(128);
   child->setOpacity(128);
+  EXPECT_EQ(child->getDisplayedOpacity(), 128);  // a translucent holder leaves its children alone
+  parent->setCascadeOpacityEnabled(true);
   EXPECT_EQ(child->getDisplayedOpacity(), 64);
-  parent->setCascadeOpacityEnabled(false);
-  EXPECT_EQ(child->getDisplayedOpacity(), 128);
 }
 
 TEST_F(NodeAppearance, ColourCascadesOnlyWhenAsked) {
