@@ -1,5 +1,7 @@
 #include "engine/audio/RecordingAudioBackend.h"
 
+#include "engine/base/StringFormat.h"
+
 #include <cstdio>
 
 namespace engine {
@@ -37,29 +39,22 @@ const char* nameOf(AudioCall::Kind kind) {
 }  // namespace
 
 std::string AudioCall::describe() const {
-  char text[160];
   switch (kind) {
     case Kind::PlayMusic:
-      std::snprintf(text, sizeof text, "%s '%s' loop=%d", nameOf(kind), file.c_str(), int(loop));
-      break;
+      return formatString("%s '%s' loop=%d", nameOf(kind), file.c_str(), int(loop));
     case Kind::SetMusicVolume:
-      std::snprintf(text, sizeof text, "%s %g", nameOf(kind), double(volume));
-      break;
+      return formatString("%s %g", nameOf(kind), double(volume));
     case Kind::PlayEffect:
-      std::snprintf(text, sizeof text, "%s '%s' loop=%d pitch=%g pan=%g gain=%g id=%u", nameOf(kind),
-                    file.c_str(), int(loop), double(pitch), double(pan), double(gain), effectId);
-      break;
+      return formatString("%s '%s' loop=%d pitch=%g pan=%g gain=%g id=%u", nameOf(kind), file.c_str(),
+                          int(loop), double(pitch), double(pan), double(gain), effectId);
     case Kind::StopEffect:
-      std::snprintf(text, sizeof text, "%s id=%u", nameOf(kind), effectId);
-      break;
+      return formatString("%s id=%u", nameOf(kind), effectId);
     case Kind::PreloadEffect:
     case Kind::UnloadEffect:
-      std::snprintf(text, sizeof text, "%s '%s'", nameOf(kind), file.c_str());
-      break;
+      return formatString("%s '%s'", nameOf(kind), file.c_str());
     default:
-      std::snprintf(text, sizeof text, "%s", nameOf(kind));
+      return nameOf(kind);
   }
-  return text;
 }
 
 std::vector<AudioCall> RecordingAudioBackend::callsOf(AudioCall::Kind kind, std::string_view file) const {

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/base/StringFormat.h"
+
 namespace engine {
 
 namespace {
@@ -28,7 +30,8 @@ LogState& state() {
 void log(std::string_view tag, std::string_view text) {
   LogState& s = state();
   std::lock_guard lock(s.mutex);
-  if (s.echo) std::fprintf(stderr, "[%.*s] %.*s\n", int(tag.size()), tag.data(), int(text.size()), text.data());
+  if (s.echo)
+    std::fprintf(stderr, "[%.*s] %.*s\n", int(tag.size()), tag.data(), int(text.size()), text.data());
   if (s.lines.size() >= kKeptLines) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeptLines / 2);
   s.lines.push_back({std::string(tag), std::string(text)});
 }
@@ -36,12 +39,7 @@ void log(std::string_view tag, std::string_view text) {
 void logf(const char* tag, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  int length = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
-  if (length > 0) std::vsnprintf(text.data(), text.size() + 1, format, args);
+  std::string text = formatStringV(format, args);
   va_end(args);
   log(tag ? tag : "", text);
 }
@@ -66,7 +64,9 @@ std::size_t LogCapture::count(std::string_view fragment, std::string_view tag) {
   return found;
 }
 
-bool LogCapture::contains(std::string_view fragment, std::string_view tag) { return count(fragment, tag) > 0; }
+bool LogCapture::contains(std::string_view fragment, std::string_view tag) {
+  return count(fragment, tag) > 0;
+}
 
 void LogCapture::setEcho(bool echo) {
   std::lock_guard lock(state().mutex);

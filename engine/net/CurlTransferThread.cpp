@@ -1,4 +1,5 @@
 #include "engine/net/CurlTransferThread.h"
+#include "engine/base/StringFormat.h"
 
 #include <curl/curl.h>
 
@@ -129,9 +130,7 @@ struct CurlTransferThread::Active {
 
   std::string describeFailure(CURLcode code) const {
     if (bodyTooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-      char text[96];
-      std::snprintf(text, sizeof text, "response body larger than %zu bytes", transfer.maxResponseSize);
-      return text;
+      return formatString("response body larger than %zu bytes", transfer.maxResponseSize);
     }
     return errorText[0] != '\0' ? std::string(errorText.data()) : std::string(curl_easy_strerror(code));
   }

@@ -1,6 +1,7 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/net/CurlTransferThread.h"
 
@@ -20,9 +21,7 @@ bool isSuccessStatus(int status) {
 }
 
 std::string statusError(int status) {
-  char text[32];
-  std::snprintf(text, sizeof text, "HTTP status %d", status);
-  return text;
+  return formatString("HTTP status %d", status);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/platform/Image.h"
 
 namespace engine {
@@ -39,8 +40,7 @@ bool RenderTexture::initWithSize(int width, int height) {
   pixels_.resize(width, height);
   pixels_.clear(Color4B(0, 0, 0, 0));
   static unsigned serial = 0;
-  char name[48];
-  std::snprintf(name, sizeof name, "RenderTexture#%u", ++serial);
+  std::string name = formatString("RenderTexture#%u", ++serial);
   texture_ = Texture2D::createWithPixels(
       std::vector<std::uint32_t>(pixels_.data(), pixels_.data() + width * height), width, height, name);
   sprite_ = Sprite::createWithTexture(texture_);
