@@ -11,15 +11,16 @@
 
 #include <rapidjson/document.h>
 
+#include "engine/base/StringFormat.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TempDir.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
-#include "puzzle/MainMenuStandIn.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/GameApplication.h"
 #include "support/EngineTest.h"
+#include "support/MainMenuLevels.h"
 
 extern char** environ;
 
@@ -43,15 +44,14 @@ class MossberryScriptTest : public testsupport::EngineTest {
     auto* files = engine::FileUtils::getInstance();
     files->setAssetRoot(MOSSBERRY_ASSETS_DIR);
     files->setSearchResolutionsOrder(GameApplication::resourceSearchOrder());
-    std::optional<SceneParametrs> record = MainMenuStandIn::levelRecord(0, 1);
+    std::optional<SceneParametrs> record = testsupport::mainMenuLevel(0, 1);
     if (!record) return {};
     engine::RefPtr<PuzzleStartLayer> screen(PuzzleStartLayer::PuzzleCreator(&*record));
     std::string lines;
     for (const auto& part : screen->getParts()) {
-      char line[160];
-      std::snprintf(line, sizeof line, "drag %g %g %g %g 0.016\nwait 1.2\n", part->getStartPlace().x,
-                    part->getStartPlace().y, part->getTargetPlace().x, part->getTargetPlace().y);
-      lines += line;
+      lines +=
+          engine::formatString("drag %g %g %g %g 0.016\nwait 1.2\n", part->getStartPlace().x,
+                               part->getStartPlace().y, part->getTargetPlace().x, part->getTargetPlace().y);
     }
     return lines;
   }

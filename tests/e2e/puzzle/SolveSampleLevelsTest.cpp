@@ -13,11 +13,11 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
-#include "puzzle/MainMenuStandIn.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/GameApplication.h"
 #include "shell/MusicPlistParser.h"
 #include "support/EngineTest.h"
+#include "support/MainMenuLevels.h"
 
 namespace {
 
@@ -82,30 +82,29 @@ TEST_F(SolveSampleLevels, EveryLevelOfEveryCategoryCanBeFinished) {
     GTEST_SKIP() << "the sample assets have no menu.plist yet";
   }
   int solved = 0;
-  for (int category = 0; MainMenuStandIn::levelCount(category) > 0; ++category) {
-    for (int level = 1; level <= MainMenuStandIn::levelCount(category); ++level) {
-      std::optional<SceneParametrs> record = MainMenuStandIn::levelRecord(category, level);
-      ASSERT_TRUE(record) << "category " << category << " level " << level;
-      engine::Settings::getInstance()->setIntegerForKey("StarsCount", 0);
-      PuzzleStartLayer* screen = PuzzleStartLayer::PuzzleCreator(&*record);
-      engine::Scene* scene = engine::Scene::create();
-      scene->addChild(screen);
-      director().runWithScene(scene);
-      driver_.runFrames(1);
-      ASSERT_GT(screen->getPartCount(), 0) << record->levelName;
-      std::string why;
-      EXPECT_TRUE(solve(screen, why)) << record->levelName << ": " << why;
-      driver_.runFor(1);
-      EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("StarsCount", 0), 1) << record->levelName;
-      // The pack holds every picture the screen asks for.
-      for (const char* missing : {"no sprite frame", "no background picture", "no hint hand picture",
-                                  "no back button", "no prize box picture", "no parts", "has no scale"}) {
-        EXPECT_FALSE(engine::LogCapture::contains(missing)) << record->levelName << ": " << missing;
-      }
-      engine::LogCapture::clear();
-      ++solved;
-      engine::Director::resetForTesting();
+  std::vector<SceneParametrs> levels = testsupport::mainMenuLevels();
+  ASSERT_FALSE(levels.empty());
+  for (SceneParametrs& level : levels) {
+    SceneParametrs* record = &level;
+    engine::Settings::getInstance()->setIntegerForKey("StarsCount", 0);
+    PuzzleStartLayer* screen = PuzzleStartLayer::PuzzleCreator(record);
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(screen);
+    director().runWithScene(scene);
+    driver_.runFrames(1);
+    ASSERT_GT(screen->getPartCount(), 0) << record->levelName;
+    std::string why;
+    EXPECT_TRUE(solve(screen, why)) << record->levelName << ": " << why;
+    driver_.runFor(1);
+    EXPECT_EQ(engine::Settings::getInstance()->getIntegerForKey("StarsCount", 0), 1) << record->levelName;
+    // The pack holds every picture the screen asks for.
+    for (const char* missing : {"no sprite frame", "no background picture", "no hint hand picture",
+                                "no back button", "no prize box picture", "no parts", "has no scale"}) {
+      EXPECT_FALSE(engine::LogCapture::contains(missing)) << record->levelName << ": " << missing;
     }
+    engine::LogCapture::clear();
+    ++solved;
+    engine::Director::resetForTesting();
   }
   EXPECT_GE(solved, 4);
 }

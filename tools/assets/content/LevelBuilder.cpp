@@ -63,7 +63,7 @@ Picture silhouette(const LevelDesign& level, const Picture& complete, const std:
         if (other >= 0 && other != part) border = true;
       }
       Color4F c = border ? line : shadow;
-      float a = alpha * (border ? 0.85f : 0.5f);
+      float a = alpha * (border ? 0.9f : 0.62f);
       out.set(x, y, {c.r * a, c.g * a, c.b * a, a});
     }
   }

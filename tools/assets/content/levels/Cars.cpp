@@ -116,7 +116,7 @@ LevelDesign car() {
           drawCar,
           {{Path::circle(kCarBack, 38), "1"},
            {Path::circle(kCarFront, 38), "1"},
-           {withKnob(above(116), {210, 116}, 13), ""},
+           {withKnob(above(115), {210, 115}, 13), ""},
            {withKnob(leftOf(200), {200, 165}, 16), ""},
            {Path(), ""}},
           animateCar};
