@@ -103,12 +103,15 @@ class WindowProgramTest : public ::testing::Test {
     if (shots_ >= 0) close(shots_);
   }
 
-  void startProgram() {
+  // The window program, with a screenshot every `shotEvery` seconds of game time.
+  void startProgram(const std::string& shotEvery, const std::vector<std::string>& more = {}) {
     std::filesystem::create_directories(folder_ / "assets");
+    std::vector<std::string> arguments{MOSSBERRY_PROGRAM,  "--no-host", "--assets",
+                                       folder_ / "assets", "--data",    folder_ / "data",
+                                       "--shot-every",     shotEvery,   folder_ / "shots"};
+    arguments.insert(arguments.end(), more.begin(), more.end());
     program_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{MOSSBERRY_PROGRAM, "--no-host", "--assets", folder_ / "assets", "--data",
-                                 folder_ / "data", "--shot-every", "0.05", folder_ / "shots"},
-        folder_ / "stderr.txt",
+        arguments, folder_ / "stderr.txt",
         ChildProcess::Options{.environment = {"DISPLAY=" + display_->name(), "WAYLAND_DISPLAY",
                                               "SDL_VIDEODRIVER=x11", "SDL_AUDIODRIVER=dummy"}});
   }
@@ -207,7 +210,7 @@ class WindowProgramTest : public ::testing::Test {
 };
 
 TEST_F(WindowProgramTest, TheWindowDrawsFollowsAResizeTakesAClickAndClosesCleanly) {
-  startProgram();
+  startProgram("0.05");
   ASSERT_TRUE(waitForWindow()) << "no window came up\n" << folder_.read("stderr.txt");
 
   // Frames are drawn at the default size...
@@ -239,6 +242,30 @@ TEST_F(WindowProgramTest, TheWindowDrawsFollowsAResizeTakesAClickAndClosesCleanl
   EXPECT_NE(errors.find("[WindowInput] mouse up at frame pixel (1000, 100)"), std::string::npos) << errors;
   EXPECT_NE(errors.find("[desktop] the window was closed"), std::string::npos) << errors;
   EXPECT_EQ(errors.find("ERROR"), std::string::npos) << errors;  // nothing from the sanitizers
+}
+
+// A script in a window makes its own frames, each shown, and ends the program when it is done.
+TEST_F(WindowProgramTest, AScriptRunsInTheWindowAndEndsTheProgram) {
+  std::string script = folder_.write("script.txt", "wait 0.5\nshot " + (folder_ / "end.png") + "\n");
+  startProgram("0.1", {"--script", script});
+  std::optional<int> exitCode = program_->waitFor(kPatience);
+  ASSERT_TRUE(exitCode) << "the program did not end\n" << folder_.read("stderr.txt");
+  EXPECT_EQ(*exitCode, 0) << folder_.read("stderr.txt");
+  std::string errors = folder_.read("stderr.txt");
+  EXPECT_NE(errors.find("[SdlWindow] window 852x640"), std::string::npos) << errors;
+
+  // Five frames went through the window's drawing (one shot each tenth of a second), then the
+  // script's own shot.
+  for (int shot = 0; shot < 5; ++shot) {
+    std::optional<engine::Image> picture = waitForShot();
+    ASSERT_TRUE(picture) << "shot " << shot + 1;
+    EXPECT_EQ(picture->width(), 852);
+  }
+  std::ifstream in(folder_ / "end.png", std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+  std::optional<engine::Image> end = engine::Image::decode(bytes, "end.png");
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->height(), 640);
 }
 
 }  // namespace
