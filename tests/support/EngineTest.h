@@ -6,12 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
+#include "engine/core/Device.h"
 #include "engine/core/Director.h"
+#include "engine/platform/FileUtils.h"
+#include "engine/platform/Settings.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SpriteFrameCache.h"
+#include "engine/scene/TextureCache.h"
 
 namespace testsupport {
+
+// Forgets every engine service's state (caches, sound recording, device, settings store, file
+// lookup), for fixtures that point the services at their own files.
+inline void resetEngineServices() {
+  engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+  engine::TextureCache::getInstance()->removeAllTextures();
+  engine::AudioEngine::resetForTesting();
+  engine::Device::resetForTesting();
+  engine::Settings::resetForTesting();
+  engine::FileUtils::resetForTesting();
+}
 
 // A clean engine for every test: the Director is reset before and after, the log is cleared and
 // kept quiet, and frames are run on the virtual clock.

@@ -32,7 +32,7 @@ class SamplePackTest : public testsupport::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    resetServices();
+    testsupport::resetEngineServices();
     auto* files = engine::FileUtils::getInstance();
     files->setAssetRoot(MOSSBERRY_ASSETS_DIR);
     files->setSearchPaths({fixture_ / "assets"});
@@ -42,18 +42,10 @@ class SamplePackTest : public testsupport::EngineTest {
   }
   void TearDown() override {
     engine::Director::resetForTesting();
-    resetServices();
+    testsupport::resetEngineServices();
     EngineTest::TearDown();
   }
 
-  static void resetServices() {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
-    engine::AudioEngine::resetForTesting();
-    engine::Device::resetForTesting();
-    engine::Settings::resetForTesting();
-    engine::FileUtils::resetForTesting();
-  }
 
   engine::Settings* settings() { return engine::Settings::getInstance(); }
 

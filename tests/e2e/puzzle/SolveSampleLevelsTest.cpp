@@ -27,7 +27,7 @@ class SolveSampleLevels : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    resetServices();
+    testsupport::resetEngineServices();
     auto* files = engine::FileUtils::getInstance();
     files->setAssetRoot(MOSSBERRY_ASSETS_DIR);
     files->setSearchResolutionsOrder(GameApplication::resourceSearchOrder());
@@ -36,15 +36,8 @@ class SolveSampleLevels : public testsupport::EngineTest {
   }
   void TearDown() override {
     engine::Director::resetForTesting();
-    resetServices();
+    testsupport::resetEngineServices();
     EngineTest::TearDown();
-  }
-  static void resetServices() {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
-    engine::AudioEngine::resetForTesting();
-    engine::Settings::resetForTesting();
-    engine::FileUtils::resetForTesting();
   }
 
   static PuzzlePart* freePlaceFor(PuzzleStartLayer* screen, const PuzzlePart& part) {

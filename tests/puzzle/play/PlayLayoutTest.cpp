@@ -212,7 +212,7 @@ TEST_F(Layout, AScreenLeftBehindFreesEverythingItMade) {
   startLevel();
   screen = nullptr;
   engine::Director::resetForTesting();
-  resetServices();
+  testsupport::resetEngineServices();
   EXPECT_EQ(engine::Ref::liveObjectCount(), objectsAtStart());
   EXPECT_TRUE(engine::LogCapture::contains("PuzzleStartLayer ~PuzzleStartLayer()"));
   EXPECT_EQ(engine::LogCapture::count("PuzzlePart ~PuzzlePart()"), 3u);

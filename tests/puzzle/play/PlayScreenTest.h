@@ -63,7 +63,7 @@ class PlayScreenTest : public testsupport::EngineTest {
 
   void SetUp() override {
     EngineTest::SetUp();
-    resetServices();
+    testsupport::resetEngineServices();
     auto* files = engine::FileUtils::getInstance();
     files->setAssetRoot(MOSSBERRY_ASSETS_DIR);
     files->setSearchPaths({fixture_.path()});
@@ -81,17 +81,10 @@ class PlayScreenTest : public testsupport::EngineTest {
   }
   void TearDown() override {
     engine::Director::resetForTesting();
-    resetServices();
+    testsupport::resetEngineServices();
     EngineTest::TearDown();
   }
 
-  static void resetServices() {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
-    engine::AudioEngine::resetForTesting();
-    engine::Settings::resetForTesting();
-    engine::FileUtils::resetForTesting();
-  }
 
   // --- Level files ------------------------------------------------------------------------------
   void writeParts(const std::vector<FixturePart>& parts) {

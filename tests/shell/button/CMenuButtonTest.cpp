@@ -28,7 +28,7 @@ class CMenuButtonTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    resetServices();
+    testsupport::resetEngineServices();
     auto* files = engine::FileUtils::getInstance();
     files->setAssetRoot(MOSSBERRY_ASSETS_DIR);
     files->setSearchPaths({fixture_.path()});
@@ -40,15 +40,8 @@ class CMenuButtonTest : public testsupport::EngineTest {
   void TearDown() override {
     target_ = nullptr;
     engine::Director::resetForTesting();
-    resetServices();
+    testsupport::resetEngineServices();
     EngineTest::TearDown();
-  }
-  static void resetServices() {
-    engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-    engine::TextureCache::getInstance()->removeAllTextures();
-    engine::AudioEngine::resetForTesting();
-    engine::Settings::resetForTesting();
-    engine::FileUtils::resetForTesting();
   }
 
   CMenuButton* button(ButtonEnum kind, int tag = 1) {
