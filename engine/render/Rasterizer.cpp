@@ -4,6 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -56,26 +60,63 @@ inline void put(std::uint32_t& dst, std::uint32_t src) {
   }
 }
 
+inline std::uint32_t lerpPixel(std::uint32_t a, std::uint32_t b, std::uint32_t f) {
+  std::uint32_t rb = ((a & 0x00ff00ffu) * (256 - f) + (b & 0x00ff00ffu) * f) >> 8 & 0x00ff00ffu;
+  std::uint32_t ga = (((a >> 8) & 0x00ff00ffu) * (256 - f) + ((b >> 8) & 0x00ff00ffu) * f) >> 8 & 0x00ff00ffu;
+  return rb | (ga << 8);
+}
+
+#if defined(__SSE2__)
+// The same arithmetic as the scalar path, one pixel's four channels in 16-bit lanes: the results are
+// bit for bit those of lerpPixel, modulatePixel and the blends.
+struct SsePixel {
+  static __m128i widen(std::uint32_t p) {
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(p)), _mm_setzero_si128());
+  }
+  static std::uint32_t narrow(__m128i v) {
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+  }
+  // (x * y + 128 + ((x * y + 128) >> 8)) >> 8 per lane: x * y / 255, rounded.
+  static __m128i scale(__m128i x, __m128i y) {
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
+    return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
+  }
+  // Bilinear sample from two texel pairs (left, right) of two rows.
+  static __m128i bilinear(const std::uint32_t* rowA, const std::uint32_t* rowB, std::uint32_t fx,
+                          std::uint32_t fy) {
+    __m128i zero = _mm_setzero_si128();
+    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA)), zero);
+    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB)), zero);
+    auto ix = static_cast<short>(256 - fx), x = static_cast<short>(fx);
+    __m128i wx = _mm_set_epi16(x, x, x, x, ix, ix, ix, ix);
+    __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
+    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
+    b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
+    __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<short>(256 - fy))),
+                              _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(fy))));
+    return _mm_srli_epi16(v, 8);
+  }
+};
+#endif
+
 // Bilinear sample at 16.16 texel coordinates (already offset so integer values are texel centres).
 inline std::uint32_t sampleBilinear(const TextureView& t, std::int32_t u, std::int32_t v) {
   int x0 = u >> 16, y0 = v >> 16;
   std::uint32_t fx = (u >> 8) & 0xff, fy = (v >> 8) & 0xff;
   int minX = t.regionX, maxX = t.regionX + t.regionWidth - 1;
   int minY = t.regionY, maxY = t.regionY + t.regionHeight - 1;
-  int xa = std::clamp(x0, minX, maxX), xb = std::clamp(x0 + 1, minX, maxX);
-  int ya = std::clamp(y0, minY, maxY), yb = std::clamp(y0 + 1, minY, maxY);
+  int xa, xb, ya, yb;
+  if (x0 >= minX && x0 < maxX && y0 >= minY && y0 < maxY) {  // the common case: all four inside
+    xa = x0, xb = x0 + 1, ya = y0, yb = y0 + 1;
+  } else {
+    xa = std::clamp(x0, minX, maxX), xb = std::clamp(x0 + 1, minX, maxX);
+    ya = std::clamp(y0, minY, maxY), yb = std::clamp(y0 + 1, minY, maxY);
+  }
   const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(ya) * t.width;
   const std::uint32_t* rowB = t.pixels + static_cast<std::ptrdiff_t>(yb) * t.width;
   std::uint32_t p00 = rowA[xa], p10 = rowA[xb], p01 = rowB[xa], p11 = rowB[xb];
   if ((p00 | p10 | p01 | p11) == 0) return 0;
-  auto lerp = [](std::uint32_t a, std::uint32_t b, std::uint32_t f) {
-    std::uint32_t arb = a & 0x00ff00ffu, ag = (a >> 8) & 0x00ff00ffu;
-    std::uint32_t brb = b & 0x00ff00ffu, bg = (b >> 8) & 0x00ff00ffu;
-    std::uint32_t rb = (arb * (256 - f) + brb * f) >> 8 & 0x00ff00ffu;
-    std::uint32_t g = (ag * (256 - f) + bg * f) >> 8 & 0x00ff00ffu;
-    return rb | (g << 8);
-  };
-  return lerp(lerp(p00, p10, fx), lerp(p01, p11, fx), fy);
+  return lerpPixel(lerpPixel(p00, p10, fx), lerpPixel(p01, p11, fx), fy);
 }
 
 inline std::uint32_t sampleNearest(const TextureView& t, int x, int y) {
@@ -187,24 +228,90 @@ void Rasterizer::drawTexturedTriangle(const TextureView& texture, const Vertex c
 
 namespace {
 
+// A run of texels read left to right from one texture row (unscaled, unturned, unflipped).
 template <BlendMode Mode, bool Modulated>
-void texturedSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, double u, double v, double dudx,
-                  double dvdx, std::uint32_t modulate) {
-  bool exact = isWhole(u) && isWhole(v) && isWhole(dudx) && isWhole(dvdx);
-  if (exact) {
-    int iu = static_cast<int>(std::lround(u)), iv = static_cast<int>(std::lround(v));
-    int du = static_cast<int>(std::lround(dudx)), dv = static_cast<int>(std::lround(dvdx));
-    for (int x = x0; x < x1; ++x, iu += du, iv += dv) {
-      std::uint32_t texel = sampleNearest(t, iu, iv);
+void straightRun(std::uint32_t* out, const std::uint32_t* in, int count, bool opaque,
+                 std::uint32_t modulate) {
+  if (Mode == BlendMode::Alpha && !Modulated && opaque) {
+    std::copy(in, in + count, out);
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    std::uint32_t texel = in[i];
+    if constexpr (Modulated) texel = modulatePixel(texel, modulate);
+    put<Mode>(out[i], texel);
+  }
+}
+
+template <BlendMode Mode, bool Modulated>
+void exactSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, int iu, int iv, int du, int dv,
+               std::uint32_t modulate) {
+  if (du == 1 && dv == 0 && iv >= t.regionY && iv < t.regionY + t.regionHeight) {
+    // Texels outside the region repeat its edge; the inside is one contiguous run.
+    int regionEnd = t.regionX + t.regionWidth;
+    int insideBegin = std::clamp(x0 + (t.regionX - iu), x0, x1);
+    int insideEnd = std::clamp(x0 + (regionEnd - iu), insideBegin, x1);
+    const std::uint32_t* texels = t.pixels + static_cast<std::ptrdiff_t>(iv) * t.width;
+    for (int x = x0; x < insideBegin; ++x) {
+      std::uint32_t texel = texels[t.regionX];
       if constexpr (Modulated) texel = modulatePixel(texel, modulate);
       put<Mode>(row[x], texel);
     }
+    straightRun<Mode, Modulated>(row + insideBegin, texels + iu + (insideBegin - x0), insideEnd - insideBegin,
+                                 t.opaque, modulate);
+    for (int x = insideEnd; x < x1; ++x) {
+      std::uint32_t texel = texels[regionEnd - 1];
+      if constexpr (Modulated) texel = modulatePixel(texel, modulate);
+      put<Mode>(row[x], texel);
+    }
+    return;
+  }
+  for (int x = x0; x < x1; ++x, iu += du, iv += dv) {
+    std::uint32_t texel = sampleNearest(t, iu, iv);
+    if constexpr (Modulated) texel = modulatePixel(texel, modulate);
+    put<Mode>(row[x], texel);
+  }
+}
+
+template <BlendMode Mode, bool Modulated>
+void texturedSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, double u, double v, double dudx,
+                  double dvdx, std::uint32_t modulate) {
+  if (isWhole(u) && isWhole(v) && isWhole(dudx) && isWhole(dvdx)) {
+    exactSpan<Mode, Modulated>(row, x0, x1, t, static_cast<int>(std::lround(u)),
+                               static_cast<int>(std::lround(v)), static_cast<int>(std::lround(dudx)),
+                               static_cast<int>(std::lround(dvdx)), modulate);
     return;
   }
   auto fu = static_cast<std::int32_t>(std::lround(u * 65536.0));
   auto fv = static_cast<std::int32_t>(std::lround(v * 65536.0));
   auto dfu = static_cast<std::int32_t>(std::lround(dudx * 65536.0));
   auto dfv = static_cast<std::int32_t>(std::lround(dvdx * 65536.0));
+#if defined(__SSE2__)
+  const __m128i modulate16 = SsePixel::widen(modulate);
+  const int minX = t.regionX, maxX = t.regionX + t.regionWidth - 1;
+  const int minY = t.regionY, maxY = t.regionY + t.regionHeight - 1;
+  for (int x = x0; x < x1; ++x, fu += dfu, fv += dfv) {
+    int tx = fu >> 16, ty = fv >> 16;
+    if (tx < minX || tx >= maxX || ty < minY || ty >= maxY) {  // at the region's edge: the clamping path
+      std::uint32_t texel = sampleBilinear(t, fu, fv);
+      if constexpr (Modulated) texel = modulatePixel(texel, modulate);
+      put<Mode>(row[x], texel);
+      continue;
+    }
+    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(ty) * t.width + tx;
+    if ((rowA[0] | rowA[1] | rowA[t.width] | rowA[t.width + 1]) == 0) continue;  // clear texels add nothing
+    __m128i texel = SsePixel::bilinear(rowA, rowA + t.width, (fu >> 8) & 0xff, (fv >> 8) & 0xff);
+    if constexpr (Modulated) texel = SsePixel::scale(texel, modulate16);
+    if constexpr (Mode == BlendMode::Additive) {
+      __m128i packed = _mm_packus_epi16(texel, texel);
+      row[x] = static_cast<std::uint32_t>(
+          _mm_cvtsi128_si32(_mm_adds_epu8(packed, _mm_cvtsi32_si128(static_cast<int>(row[x])))));
+    } else {
+      put<Mode>(row[x], SsePixel::narrow(texel));
+    }
+  }
+  return;
+#endif
   for (int x = x0; x < x1; ++x, fu += dfu, fv += dfv) {
     std::uint32_t texel = sampleBilinear(t, fu, fv);
     if constexpr (Modulated) texel = modulatePixel(texel, modulate);

@@ -20,9 +20,10 @@ struct TextureView {
   int width = 0;
   int height = 0;
   int regionX = 0, regionY = 0, regionWidth = 0, regionHeight = 0;
+  bool opaque = false;  // every texel has alpha 255: unmodulated copies need no blending
 
-  static TextureView whole(const std::uint32_t* pixels, int width, int height) {
-    return {pixels, width, height, 0, 0, width, height};
+  static TextureView whole(const std::uint32_t* pixels, int width, int height, bool opaque = false) {
+    return {pixels, width, height, 0, 0, width, height, opaque};
   }
 };
 

@@ -39,8 +39,8 @@ TextureView viewOfRegion(const Texture2D& texture, const Vec2 texels[4]) {
     minY = std::min(minY, texels[i].y);
     maxY = std::max(maxY, texels[i].y);
   }
-  TextureView view =
-      TextureView::whole(texture.getPixels().data(), texture.getPixelsWide(), texture.getPixelsHigh());
+  TextureView view = TextureView::whole(texture.getPixels().data(), texture.getPixelsWide(),
+                                        texture.getPixelsHigh(), texture.isOpaque());
   int x0 = std::clamp(static_cast<int>(std::floor(minX + 0.001f)), 0, view.width);
   int y0 = std::clamp(static_cast<int>(std::floor(minY + 0.001f)), 0, view.height);
   int x1 = std::clamp(static_cast<int>(std::ceil(maxX - 0.001f)), x0, view.width);
@@ -96,7 +96,19 @@ void SceneRenderer::renderDetached(Node* root, FrameBuffer& frame, const AffineT
   FrameBuffer* outerTarget = target_;
   Clip outerClip = clip_;
   setTarget(&frame, {0, 0, frame.width(), frame.height()});
+  // First walk: find the last opaque picture that hides the whole frame; nothing before it shows.
+  std::size_t outerFirstShown = firstShown_, outerCounter = drawCounter_;
+  bool outerMeasuring = measuring_;
+  measuring_ = true;
+  firstShown_ = 0;
+  drawCounter_ = 0;
   visit(root, parentToPixels);
+  measuring_ = false;
+  drawCounter_ = 0;
+  visit(root, parentToPixels);
+  measuring_ = outerMeasuring;
+  firstShown_ = outerFirstShown;
+  drawCounter_ = outerCounter;
   setTarget(outerTarget, outerClip);
 }
 
@@ -124,7 +136,14 @@ void SceneRenderer::visitChildren(Node& node, const AffineTransform& nodeToPixel
   const auto& children = node.getChildren();
   std::size_t i = 0;
   for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], nodeToPixels);
-  if (drawSelf) drawNode(node, nodeToPixels);
+  if (drawSelf) {
+    std::size_t index = drawCounter_++;
+    if (measuring_) {
+      if (clipDepth_ == 0 && coversFrame(node, nodeToPixels)) firstShown_ = index;
+    } else if (index >= firstShown_) {
+      drawNode(node, nodeToPixels);
+    }
+  }
   for (; i < children.size(); ++i) visit(children[i], nodeToPixels);
 }
 
@@ -138,7 +157,9 @@ void SceneRenderer::visitClipped(ScrollView& view, const AffineTransform& nodeTo
                 std::min(outer.y1, static_cast<int>(std::lround(box.getMaxY())))};
   if (inner.x0 >= inner.x1 || inner.y0 >= inner.y1) return;
   setTarget(target_, inner);
+  ++clipDepth_;
   visitChildren(view, nodeToPixels, true);
+  --clipDepth_;
   setTarget(target_, outer);
 }
 
@@ -160,10 +181,13 @@ void SceneRenderer::visitGrid(NodeGrid& grid, const AffineTransform& nodeToPixel
   FrameBuffer* outerTarget = target_;
   Clip outerClip = clip_;
   ++gridDepth_;
+  ++clipDepth_;
   setTarget(&picture, {0, 0, width, height});
-  visitChildren(grid, gridToPicture, false);
+  if (!measuring_) visitChildren(grid, gridToPicture, false);
   setTarget(outerTarget, outerClip);
+  --clipDepth_;
   --gridDepth_;
+  if (measuring_) return;  // the grid's picture is drawn in the drawing walk only
 
   TextureView view = TextureView::whole(picture.data(), width, height);
   std::uint32_t modulate = modulateFor(grid);
@@ -179,6 +203,20 @@ void SceneRenderer::visitGrid(NodeGrid& grid, const AffineTransform& nodeToPixel
       raster_.drawTexturedTriangle(view, second, modulate, BlendMode::Alpha);
     }
   }
+}
+
+bool SceneRenderer::coversFrame(Node& node, const AffineTransform& nodeToPixels) const {
+  auto* sprite = dynamic_cast<const Sprite*>(&node);
+  if (!sprite || !target_ || nodeToPixels.b != 0 || nodeToPixels.c != 0) return false;
+  const Texture2D* texture = sprite->getTexture();
+  if (!texture || !texture->isOpaque() || sprite->getBlendFunc().isAdditive()) return false;
+  if (sprite->getDisplayedOpacity() != 255 || !(sprite->getDisplayedColor() == Color3B::white()))
+    return false;
+  Sprite::Quad quad = sprite->getQuad();
+  Rect box = nodeToPixels.apply(Rect(quad.positions[0], Size(quad.positions[2].x - quad.positions[0].x,
+                                                             quad.positions[2].y - quad.positions[0].y)));
+  return box.getMinX() <= 0 && box.getMinY() <= 0 && box.getMaxX() >= target_->width() &&
+         box.getMaxY() >= target_->height();
 }
 
 void SceneRenderer::drawNode(Node& node, const AffineTransform& nodeToPixels) {

@@ -28,7 +28,8 @@ class NodeGrid;
 // progress bars and nine-slice sprites; other nodes only carry their children. A clipping scroll
 // view limits its subtree to its view rectangle; an active grid node draws its children into a
 // picture first and then draws that picture stretched over its moved grid. Render textures draw
-// through the same walk (installRenderTextureDrawer).
+// through the same walk (installRenderTextureDrawer). Whatever lies under an opaque picture that
+// hides the whole frame (a full-screen background) is not drawn at all.
 //
 //   SceneRenderer renderer;
 //   renderer.renderScreen(scene, frame, Size(852, 640));   // frame sized to the window in pixels
@@ -56,6 +57,8 @@ class SceneRenderer {
   void setTarget(FrameBuffer* frame, const Clip& clip);
   void visit(Node* node, const AffineTransform& parentToPixels);
   void drawNode(Node& node, const AffineTransform& nodeToPixels);
+  // An opaque, untinted, upright picture that hides the whole target.
+  bool coversFrame(Node& node, const AffineTransform& nodeToPixels) const;
   void drawLayerColor(const LayerColor& layer, const AffineTransform& nodeToPixels);
   void drawLabel(const Label& label, const AffineTransform& nodeToPixels);
   void drawParticles(const ParticleSystem& particles, const AffineTransform& nodeToPixels);
@@ -70,6 +73,11 @@ class SceneRenderer {
   Clip clip_{};
   std::vector<std::unique_ptr<FrameBuffer>> gridPictures_;
   std::size_t gridDepth_ = 0;
+  // Each walk counts the nodes it would draw; the measuring walk finds the first one worth drawing.
+  bool measuring_ = false;
+  std::size_t drawCounter_ = 0;
+  std::size_t firstShown_ = 0;
+  int clipDepth_ = 0;  // inside a clipped view or a grid picture: nothing there hides the frame
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/scene/Texture2D.h"
 
+#include <algorithm>
+
 namespace engine {
 
 Texture2D::Texture2D(std::vector<std::uint32_t> pixels, int width, int height, std::string path)
@@ -7,6 +9,8 @@ Texture2D::Texture2D(std::vector<std::uint32_t> pixels, int width, int height, s
   if (pixels_.size() != static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_)) {
     pixels_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), 0);
   }
+  opaque_ = !pixels_.empty() &&
+            std::all_of(pixels_.begin(), pixels_.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
 }
 
 Texture2D* Texture2D::createWithImage(Image image, std::string path) {

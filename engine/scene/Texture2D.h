@@ -36,7 +36,14 @@ class Texture2D : public Ref {
   // --- Pixels -----------------------------------------------------------------------------
   const std::vector<std::uint32_t>& getPixels() const { return pixels_; }
   // For pictures drawn into at run time; keep the size.
-  std::vector<std::uint32_t>& getMutablePixels() { return pixels_; }
+  // Forgets whether the picture is opaque: the caller may draw transparency into it.
+  std::vector<std::uint32_t>& getMutablePixels() {
+    opaque_ = false;
+    return pixels_;
+  }
+  // Every pixel fully opaque (JPEG pictures, opaque PNGs): the renderer copies such pixels instead of
+  // blending them. Known for pictures made from images; false once the pixels were handed out for writing.
+  bool isOpaque() const { return opaque_; }
   // The pixel at column x, row y (row 0 = top) with its alpha undone; transparent outside.
   Color4B getStraightPixel(int x, int y) const;
   static constexpr bool hasPremultipliedAlpha() { return true; }
@@ -55,6 +62,7 @@ class Texture2D : public Ref {
   int height_;
   std::string path_;
   bool antiAliased_ = true;
+  bool opaque_ = false;
 };
 
 }  // namespace engine

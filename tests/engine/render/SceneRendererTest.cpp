@@ -232,3 +232,37 @@ TEST_F(SceneRendererTest, WavesGridBendsItsChildren) {
     for (int x = 0; x < kSide; ++x) changed += flat.pixel(x, y) != bent.pixel(x, y);
   EXPECT_GT(changed, 40);
 }
+
+TEST_F(SceneRendererTest, WhatAFullFramePictureHidesIsSkippedOnlyWhenItReallyHides) {
+  // An opaque blue picture larger than the frame over a red layer: the red shows only where the
+  // picture lets it (faded, tinted, turned or too small pictures do not hide the frame).
+  std::vector<std::uint32_t> blue(80 * 80, FrameBuffer::pack(0, 0, 255, 255));
+  struct Case {
+    const char* name;
+    std::uint8_t opacity;
+    Color3B color;
+    float rotation;
+    float scale;
+    bool redAtCorner;
+  } cases[] = {
+      {"opaque and whole", 255, Color3B::white(), 0, 1, false},
+      {"half faded", 128, Color3B::white(), 0, 1, true},
+      {"tinted", 255, Color3B(128, 128, 255), 0, 1, false},
+      {"turned", 255, Color3B::white(), 20, 1, true},
+      {"too small", 255, Color3B::white(), 0, 0.5f, true},
+  };
+  for (const Case& c : cases) {
+    Node* root = Node::create();
+    root->addChild(LayerColor::create(Color4B(255, 0, 0, 255), kSide, kSide));
+    Sprite* cover = Sprite::createWithTexture(Texture2D::createWithPixels(blue, 80, 80, "blue"));
+    cover->setPosition({32, 32});
+    cover->setOpacity(c.opacity);
+    cover->setColor(c.color);
+    cover->setRotation(c.rotation);
+    cover->setScale(c.scale);
+    root->addChild(cover);
+    FrameBuffer frame = render(root);
+    EXPECT_EQ(frame.straightPixel(0, 0).r > 0, c.redAtCorner) << c.name;
+    EXPECT_GT(frame.straightPixel(32, 32).b, 0) << c.name;
+  }
+}
