@@ -5,11 +5,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <optional>
@@ -18,11 +19,6 @@
 
 extern char** environ;
 
-// A program a test starts and waits for, with its standard error in a file. Waiting is bounded and
-// sleeps not: it polls the process's descriptor.
-//
-//   ChildProcess child({"/bin/true"}, folder / "stderr.txt", {"DISPLAY"});   // DISPLAY removed
-//   std::optional<int> code = child.waitFor(std::chrono::seconds(30));
 // How a child's surroundings differ from the test's.
 struct ChildOptions {
   // "NAME=VALUE" sets a variable, "NAME" removes it; everything else is the test's own.
@@ -31,6 +27,12 @@ struct ChildOptions {
   int passAsFd3 = -1;
 };
 
+// A program a test starts and waits for, its standard output discarded and its standard error in a
+// file. Waiting is bounded and sleeps not: it polls the process's descriptor. The program is killed
+// when the test process ends, however it ends, so no window or X server outlives an interrupted run.
+//
+//   ChildProcess child({"/bin/true"}, folder / "stderr.txt", {.environment = {"DISPLAY"}});
+//   std::optional<int> code = child.waitFor(std::chrono::seconds(30));
 class ChildProcess {
  public:
   using Options = ChildOptions;
@@ -40,20 +42,16 @@ class ChildProcess {
     std::vector<std::string> environment = changedEnvironment(options.environment);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (options.passAsFd3 >= 0) posix_spawn_file_actions_adddup2(&actions, options.passAsFd3, 3);
-    int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-      ADD_FAILURE() << "cannot start " << arguments[0] << ": " << std::strerror(spawned);
-      pid_ = -1;
+    pid_t parent = getpid();
+    pid_ = fork();
+    if (pid_ == 0) runChild(parent, argv.data(), envp.data(), errorsFile.c_str(), options.passAsFd3);
+    if (pid_ < 0) {
+      ADD_FAILURE() << "cannot start " << arguments[0] << ": " << std::strerror(errno);
       return;
     }
     pidfd_ = static_cast<int>(syscall(SYS_pidfd_open, pid_, 0));
+    if (pidfd_ < 0)
+      ADD_FAILURE() << "no process descriptor for " << arguments[0] << ": " << std::strerror(errno);
   }
 
   ~ChildProcess() {
@@ -76,9 +74,9 @@ class ChildProcess {
   // The exit code (128 + the signal when a signal ended it), or nullopt while it still runs after
   // `timeout`.
   std::optional<int> waitFor(std::chrono::milliseconds timeout) {
-    if (pid_ <= 0 || exitCode_) return exitCode_;
+    if (pid_ <= 0 || pidfd_ < 0 || exitCode_) return exitCode_;
     pollfd ended{pidfd_, POLLIN, 0};
-    if (pidfd_ >= 0 && poll(&ended, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
+    if (poll(&ended, 1, static_cast<int>(timeout.count())) <= 0) return std::nullopt;
     int status = 0;
     if (waitpid(pid_, &status, 0) != pid_) return std::nullopt;
     exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -86,6 +84,18 @@ class ChildProcess {
   }
 
  private:
+  // In the forked child: only async-signal-safe calls until the program replaces it.
+  [[noreturn]] static void runChild(pid_t parent, char** argv, char** envp, const char* errorsFile, int fd3) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);  // the test ended before the line above
+    int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    int errors = open(errorsFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (quiet < 0 || errors < 0 || dup2(quiet, 1) < 0 || dup2(errors, 2) < 0) _exit(127);
+    if (fd3 >= 0 && (fd3 == 3 ? fcntl(3, F_SETFD, 0) : dup2(fd3, 3)) < 0) _exit(127);
+    execve(argv[0], argv, envp);
+    _exit(127);
+  }
+
   static std::vector<std::string> changedEnvironment(const std::vector<std::string>& changes) {
     std::vector<std::string> result;
     auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };

@@ -91,6 +91,9 @@ class WindowProgramTest : public ::testing::Test {
     ASSERT_FALSE(display_->name().empty()) << folder_.read("xvfb.txt");
     x_ = XOpenDisplay(display_->name().c_str());
     ASSERT_NE(x_, nullptr);
+    // Windows come and go while the test looks at them (SDL replaces its first window): a request
+    // about a window gone fails quietly instead of ending the test process.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     // Every window mapped on the screen is reported from now on.
     XSelectInput(x_, DefaultRootWindow(x_), SubstructureNotifyMask);
     XFlush(x_);
@@ -154,30 +157,33 @@ class WindowProgramTest : public ::testing::Test {
     return matches;
   }
 
-  // The next screenshot the program writes, decoded; nullopt when none came in time.
+  // The next screenshot the program writes, decoded; nullopt when none came in time. Screenshots
+  // are taken in turn, however many the program has written meanwhile.
   std::optional<engine::Image> waitForShot() {
     auto deadline = Clock::now() + kPatience;
-    do {
-      alignas(inotify_event) char buffer[4096];
-      ssize_t length;
-      while ((length = read(shots_, buffer, sizeof buffer)) > 0) {
-        for (char* at = buffer; at < buffer + length;) {
-          auto* event = reinterpret_cast<inotify_event*>(at);
-          std::string name = event->len ? event->name : "";
-          at += sizeof(inotify_event) + event->len;
-          if (!name.starts_with("shot-")) continue;
-          std::ifstream in(folder_ / ("shots/" + name), std::ios::binary);
-          std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-          pendingShots_.push_back(engine::Image::decode(bytes, name));
-        }
-      }
-      if (!pendingShots_.empty()) {
-        std::optional<engine::Image> shot = std::move(pendingShots_.front());
-        pendingShots_.erase(pendingShots_.begin());
-        return shot;
-      }
-    } while (waitReadable(shots_, *program_, deadline));
-    return std::nullopt;
+    while (pendingShots_.empty()) {
+      bool written = waitReadable(shots_, *program_, deadline);
+      // Also after the program's end: what it wrote before is still to be read.
+      readShotNames();
+      if (!written && pendingShots_.empty()) return std::nullopt;
+    }
+    std::string name = pendingShots_.front();
+    pendingShots_.erase(pendingShots_.begin());
+    std::ifstream in(folder_ / ("shots/" + name), std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+    return engine::Image::decode(bytes, name);
+  }
+
+  // Adds the names of the screenshots the folder reports now (without waiting).
+  void readShotNames() {
+    alignas(inotify_event) char buffer[4096];
+    ssize_t length = read(shots_, buffer, sizeof buffer);
+    for (char* at = buffer; length > 0 && at < buffer + length;) {
+      auto* event = reinterpret_cast<inotify_event*>(at);
+      std::string name = event->len ? event->name : "";
+      at += sizeof(inotify_event) + event->len;
+      if (name.starts_with("shot-")) pendingShots_.push_back(name);
+    }
   }
 
   // Runs xdotool on the test's display; true when it succeeded.
@@ -205,12 +211,12 @@ class WindowProgramTest : public ::testing::Test {
   std::unique_ptr<VirtualDisplay> display_;
   Display* x_ = nullptr;
   int shots_ = -1;
-  std::vector<std::optional<engine::Image>> pendingShots_;
+  std::vector<std::string> pendingShots_;  // written, not looked at yet
   std::unique_ptr<ChildProcess> program_;
 };
 
 TEST_F(WindowProgramTest, TheWindowDrawsFollowsAResizeTakesAClickAndClosesCleanly) {
-  startProgram("0.05");
+  startProgram("0.1");
   ASSERT_TRUE(waitForWindow()) << "no window came up\n" << folder_.read("stderr.txt");
 
   // Frames are drawn at the default size...
@@ -221,8 +227,9 @@ TEST_F(WindowProgramTest, TheWindowDrawsFollowsAResizeTakesAClickAndClosesCleanl
   EXPECT_EQ(shot->width(), 852);
   EXPECT_EQ(shot->height(), 640);
 
-  // ... and at the new size once the window is made wider.
+  // ... and at the new size once the window is made wider (the shots before it are passed over).
   ASSERT_TRUE(xdotool({"windowsize", std::to_string(window), "1280", "640"})) << folder_.read("xdotool.txt");
+  pendingShots_.clear();
   do shot = waitForShot();
   while (shot && shot->width() == 852);
   ASSERT_TRUE(shot) << folder_.read("stderr.txt");
