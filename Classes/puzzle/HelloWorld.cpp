@@ -6,6 +6,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StringFormat.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
@@ -35,7 +36,7 @@ using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
 
 // Keys of the numbered dictionaries: "01" .. "09", then "10", "11", ...
 std::string numberedKey(int number) {
-  return (number < 10 ? "0" : "") + std::to_string(number);
+  return engine::formatString("%02d", number);
 }
 
 std::string textOf(const engine::ValueMap& map, const std::string& key) {

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/core/Device.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -75,7 +76,7 @@ std::vector<std::string> buildResourceSearchOrder() {
 
 // "01" .. "09", then "10", "11", ...
 std::string categoryKey(int number) {
-  return (number < 10 ? "0" : "") + std::to_string(number);
+  return engine::formatString("%02d", number);
 }
 
 // Every start opens on the logo screen, which leads to the main menu.

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/StringFormat.h"
 #include "engine/platform/DiskFile.h"
 
 namespace engine {
@@ -165,7 +166,7 @@ class TreeReader {
       }
       bool isKey = std::strcmp(child.name(), "key") == 0;
       if (!haveKey) {
-        if (!isKey) return fail("<" + std::string(child.name()) + "> where a <key> belongs", child);
+        if (!isKey) return fail(formatString("<%s> where a <key> belongs", child.name()), child);
         if (!textOf(child, key)) return false;
         haveKey = true;
         continue;
@@ -201,7 +202,7 @@ class TreeReader {
     text.clear();
     for (const pugi::xml_node& child : node.children()) {
       if (child.type() == pugi::node_element) {
-        return fail("<" + std::string(child.name()) + "> inside <" + node.name() + ">", child);
+        return fail(formatString("<%s> inside <%s>", child.name(), node.name()), child);
       }
       text += child.value();
     }

@@ -5,6 +5,8 @@
 #include <numeric>
 #include <stdexcept>
 
+#include "engine/base/StringFormat.h"
+
 namespace assets {
 
 namespace {
@@ -12,7 +14,7 @@ namespace {
 constexpr int kGap = 2;
 
 std::string sizeText(int width, int height) {
-  return "{" + std::to_string(width) + "," + std::to_string(height) + "}";
+  return engine::formatString("{%d,%d}", width, height);
 }
 
 std::string rectText(int x, int y, int width, int height) {

@@ -7,6 +7,7 @@
 
 #include "content/Art.h"
 #include "content/Content.h"
+#include "engine/base/StringFormat.h"
 
 namespace assets {
 
@@ -16,9 +17,7 @@ using engine::ValueMap;
 
 // Dictionary keys numbered from 1: two digits below 10, plain decimal from 10 on.
 std::string numberKey(int number) {
-  char key[16];
-  std::snprintf(key, sizeof key, "%02d", number);
-  return key;
+  return engine::formatString("%02d", number);
 }
 
 // A picture scaled to fit `width` x `height`, centred on a coloured card.

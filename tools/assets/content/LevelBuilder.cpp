@@ -5,6 +5,7 @@
 
 #include "content/Level.h"
 #include "content/Sounds.h"
+#include "engine/base/StringFormat.h"
 
 namespace assets {
 
@@ -103,9 +104,7 @@ PartPicture cutPart(const LevelDesign& level, const Picture& complete, const std
 }
 
 std::string partKey(int number) {
-  char key[8];
-  std::snprintf(key, sizeof key, "%02d", number);
-  return key;
+  return engine::formatString("%02d", number);
 }
 
 // How much smaller a part rests than its place: a quarter step that makes it fit the rest box.
