@@ -16,6 +16,11 @@ struct ConversionCase {
   bool flag;
 };
 
+void PrintTo(const ConversionCase& c, std::ostream* out) {
+  static const char* const kTypeNames[] = {"null", "bool", "int", "double", "string", "vector", "map"};
+  *out << kTypeNames[static_cast<int>(c.value.getType())] << " \"" << c.text << "\"";
+}
+
 class ValueConversion : public ::testing::TestWithParam<ConversionCase> {};
 
 TEST_P(ValueConversion, GivesTheGameExpectedForms) {

@@ -15,66 +15,10 @@ using engine::ValueMap;
 
 namespace {
 
-// The folder order the game sets at start-up.
-const std::vector<std::string> kGameOrder = {"",
-                                             "hd",
-                                             "acc",
-                                             "ogg",
-                                             "hd/baloons",
-                                             "hd/buttons",
-                                             "hd/animals",
-                                             "hd/birds",
-                                             "hd/cars",
-                                             "hd/construction",
-                                             "hd/deserts",
-                                             "hd/food",
-                                             "hd/fruits",
-                                             "hd/houses",
-                                             "hd/moto",
-                                             "hd/ships",
-                                             "hd/trees",
-                                             "hd/trucks",
-                                             "hd/sights",
-                                             "hd/special",
-                                             "hd/fish",
-                                             "hd/Parts",
-                                             "hd/Parts/plists",
-                                             "hd/Parts/plists/bigfootCar",
-                                             "hd/Parts/plists/bolidSportCar",
-                                             "hd/Parts/plists/bugattiCar",
-                                             "hd/Parts/plists/bugCar",
-                                             "hd/Parts/plists/futureCar",
-                                             "hd/Parts/plists/hondaCar",
-                                             "hd/Parts/plists/iceCreamCar",
-                                             "hd/Parts/plists/jeepCar",
-                                             "hd/Parts/plists/mclarenCar",
-                                             "hd/Parts/plists/motoCar",
-                                             "hd/Parts/plists/policeCar",
-                                             "hd/Parts/plists/retroBugCar",
-                                             "hd/Parts/plists/retroCar",
-                                             "hd/Parts/plists/smartCar",
-                                             "hd/Parts/plists/wheels",
-                                             "hd/Parts/plists/yellowCar",
-                                             "hd/socialButtons",
-                                             "hd/SmallParts",
-                                             "hd/SmallParts/plists",
-                                             "hd/SmallParts/plists/small_bigfootCar",
-                                             "hd/SmallParts/plists/small_bolidSportCar",
-                                             "hd/SmallParts/plists/small_bugattiCar",
-                                             "hd/SmallParts/plists/small_bugCar",
-                                             "hd/SmallParts/plists/small_futureCar",
-                                             "hd/SmallParts/plists/small_hondaCar",
-                                             "hd/SmallParts/plists/small_iceCreamCar",
-                                             "hd/SmallParts/plists/small_jeepCar",
-                                             "hd/SmallParts/plists/small_mclarenCar",
-                                             "hd/SmallParts/plists/small_motoCar",
-                                             "hd/SmallParts/plists/small_policeCar",
-                                             "hd/SmallParts/plists/small_retroBugCar",
-                                             "hd/SmallParts/plists/small_retroCar",
-                                             "hd/SmallParts/plists/small_smartCar",
-                                             "hd/SmallParts/plists/small_wheels",
-                                             "hd/SmallParts/plists/small_yellowCar",
-                                             "hd/Parts/Prize/New"};
+// A folder order shaped like the game's (its own full order is tested with the game): the root,
+// picture folders, then deeper folders, the deepest last.
+const std::vector<std::string> kOrder = {
+    "", "hd", "hd/cars", "hd/fish", "hd/Parts", "hd/Parts/plists", "hd/Parts/Prize/New"};
 
 // An asset root and a separate expansion directory, both under one temporary folder.
 class FileUtilsFixture : public ::testing::Test {
@@ -97,12 +41,12 @@ class FileUtilsFixture : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(FileUtilsFixture, ANameInTwoFoldersResolvesToTheEarlierFolderOfTheGameOrder) {
+TEST_F(FileUtilsFixture, ANameInTwoFoldersResolvesToTheEarlierFolderOfTheOrder) {
   std::string cars = asset("hd/cars/wheel.png");
   asset("hd/Parts/wheel.png");
   std::string prize = asset("hd/Parts/Prize/New/box.png");
   files()->setSearchPaths({""});
-  files()->setSearchResolutionsOrder(kGameOrder);
+  files()->setSearchResolutionsOrder(kOrder);
   EXPECT_EQ(files()->fullPathForFilename("wheel.png"), cars);
   EXPECT_EQ(files()->fullPathForFilename("box.png"), prize);
   EXPECT_EQ(logLines(), 0u);
