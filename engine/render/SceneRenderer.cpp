@@ -92,24 +92,21 @@ void SceneRenderer::render(Node* root, FrameBuffer& frame, const AffineTransform
 }
 
 void SceneRenderer::renderDetached(Node* root, FrameBuffer& frame, const AffineTransform& parentToPixels) {
-  if (!root) return;
-  FrameBuffer* outerTarget = target_;
-  Clip outerClip = clip_;
+  if (root) walkTwice(frame, [&] { visit(root, parentToPixels); });
+}
+
+template <typename Walk>
+void SceneRenderer::walkTwice(FrameBuffer& frame, Walk&& walk) {
   setTarget(&frame, {0, 0, frame.width(), frame.height()});
   // First walk: find the last opaque picture that hides the whole frame; nothing before it shows.
-  std::size_t outerFirstShown = firstShown_, outerCounter = drawCounter_;
-  bool outerMeasuring = measuring_;
   measuring_ = true;
   firstShown_ = 0;
   drawCounter_ = 0;
-  visit(root, parentToPixels);
+  walk();
   measuring_ = false;
   drawCounter_ = 0;
-  visit(root, parentToPixels);
-  measuring_ = outerMeasuring;
-  firstShown_ = outerFirstShown;
-  drawCounter_ = outerCounter;
-  setTarget(outerTarget, outerClip);
+  walk();
+  target_ = nullptr;
 }
 
 void SceneRenderer::setTarget(FrameBuffer* frame, const Clip& clip) {
@@ -164,6 +161,9 @@ void SceneRenderer::visitClipped(ScrollView& view, const AffineTransform& nodeTo
 }
 
 void SceneRenderer::visitGrid(NodeGrid& grid, const AffineTransform& nodeToPixels) {
+  // The grid's own drawing slot is its picture, stretched over the moved grid.
+  std::size_t index = drawCounter_++;
+  if (measuring_ || index < firstShown_) return;
   // The children's picture over the grid rectangle, at the frame's resolution.
   const Rect& area = grid.getGridRect();
   Rect box = nodeToPixels.apply(area);
@@ -173,21 +173,13 @@ void SceneRenderer::visitGrid(NodeGrid& grid, const AffineTransform& nodeToPixel
   // Grid space -> picture pixels, rows top to bottom like the screen.
   AffineTransform gridToPicture{sx, 0, 0, -sy, -area.origin.x * sx, height + area.origin.y * sy};
 
-  // One picture per nesting level, kept between frames so drawing allocates nothing once warm.
-  if (gridPictures_.size() <= gridDepth_) gridPictures_.push_back(std::make_unique<FrameBuffer>());
-  FrameBuffer& picture = *gridPictures_[gridDepth_];
+  // Kept between frames, so drawing allocates nothing once warm; a grid inside the grid is drawn by
+  // the inner renderer, into its own picture.
+  FrameBuffer& picture = gridPicture_;
   picture.resize(width, height);
   picture.clear({0, 0, 0, 0});
-  FrameBuffer* outerTarget = target_;
-  Clip outerClip = clip_;
-  ++gridDepth_;
-  ++clipDepth_;
-  setTarget(&picture, {0, 0, width, height});
-  if (!measuring_) visitChildren(grid, gridToPicture, false);
-  setTarget(outerTarget, outerClip);
-  --clipDepth_;
-  --gridDepth_;
-  if (measuring_) return;  // the grid's picture is drawn in the drawing walk only
+  SceneRenderer inner;
+  inner.walkTwice(picture, [&] { inner.visitChildren(grid, gridToPicture, false); });
 
   TextureView view = TextureView::whole(picture.data(), width, height);
   std::uint32_t modulate = modulateFor(grid);

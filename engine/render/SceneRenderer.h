@@ -1,8 +1,5 @@
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "engine/base/Geometry.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/Rasterizer.h"
@@ -55,6 +52,9 @@ class SceneRenderer {
     int x0, y0, x1, y1;
   };
   void setTarget(FrameBuffer* frame, const Clip& clip);
+  // Runs `walk` over `frame` twice: once to find what hides the whole frame, once to draw.
+  template <typename Walk>
+  void walkTwice(FrameBuffer& frame, Walk&& walk);
   void visit(Node* node, const AffineTransform& parentToPixels);
   void drawNode(Node& node, const AffineTransform& nodeToPixels);
   // An opaque, untinted, upright picture that hides the whole target.
@@ -71,13 +71,12 @@ class SceneRenderer {
   Rasterizer raster_;
   FrameBuffer* target_ = nullptr;
   Clip clip_{};
-  std::vector<std::unique_ptr<FrameBuffer>> gridPictures_;
-  std::size_t gridDepth_ = 0;
+  FrameBuffer gridPicture_;
   // Each walk counts the nodes it would draw; the measuring walk finds the first one worth drawing.
   bool measuring_ = false;
   std::size_t drawCounter_ = 0;
   std::size_t firstShown_ = 0;
-  int clipDepth_ = 0;  // inside a clipped view or a grid picture: nothing there hides the frame
+  int clipDepth_ = 0;  // inside a clipped view: nothing there hides the frame
 };
 
 }  // namespace engine
