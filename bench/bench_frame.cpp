@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,6 +36,10 @@
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
+#include "puzzle/CustomAnimation.h"
+#include "puzzle/HelloWorld.h"
+#include "puzzle/PuzzleStartLayer.h"
+#include "shell/CustomMenuItem.h"
 #include "shell/GameApplication.h"
 
 namespace {
@@ -136,7 +141,33 @@ class Game {
     return true;
   }
 
+  // The play screen of the sample level `levelName`, its picture finished `seconds` ago.
+  bool showFinishedPicture(const std::string& levelName, float seconds) {
+    std::optional<SceneParametrs> record = levelRecord(levelName);
+    if (!record) return false;
+    PuzzleStartLayer* screen = PuzzleStartLayer::PuzzleCreator(&*record);
+    if (!screen) return false;
+    Scene* scene = Scene::create();
+    scene->addChild(screen);
+    Director::getInstance()->replaceScene(scene);
+    driver_.runFrames(2);
+    screen->onPuzzleDone();
+    driver_.runFor(0.5f + seconds);
+    return isRunning("CustomAnimation");
+  }
+
  private:
+  // The main menu's record of a level.
+  static std::optional<SceneParametrs> levelRecord(const std::string& levelName) {
+    RefPtr<HelloWorld> menu(HelloWorld::createWithOffset(0, 0));
+    const Node* item = GameDriver::findNode(menu.get(), [&levelName](const Node& node) {
+      auto* menuItem = dynamic_cast<const CustomMenuItem*>(&node);
+      return menuItem && menuItem->getSceneParams() && menuItem->getSceneParams()->levelName == levelName;
+    });
+    if (!item) return std::nullopt;
+    return *static_cast<const CustomMenuItem*>(item)->getSceneParams();
+  }
+
   Game() {
     LogCapture::setEcho(false);
     std::string data = (std::filesystem::temp_directory_path() / "mossberry-bench-XXXXXX").string();
@@ -177,6 +208,45 @@ BENCHMARK(BM_PlayScreenWithFireworksFrame)
     ->Args({852, 640})
     ->Args({1704, 1280})
     ->Unit(benchmark::kMillisecond);
+
+// --- Finished pictures coming alive --------------------------------------------------------------
+
+// The busiest moment of each animation path on the sample pack: the emitters full and the fireworks
+// in turn (generic), the road and the smoke going (vehicle), the most clouds in the sky before the
+// balloon reward ends at 20 s (houses: one cloud every 3 s, five in the sky at 17 s).
+float busiestMoment(const std::string& levelsPlist) {
+  return CustomAnimation::pathFor(levelsPlist) == CustomAnimation::Path::Houses ? 17.f : 5.f;
+}
+
+// Every level of the sample pack, 852 x 640: the play screen with its animation, balloons and boxes.
+void BM_FinishedPictureFrame(benchmark::State& state, const char* levelName, const char* levelsPlist) {
+  if (!Game::get().showFinishedPicture(levelName, busiestMoment(levelsPlist))) {
+    state.SkipWithError("the level did not come up on the sample pack");
+    return;
+  }
+  ScreenDrawer drawer;
+  Director::getInstance()->mainLoop(kFrame);
+  for (auto _ : state) Director::getInstance()->mainLoop(kFrame);
+}
+#define MOSSBERRY_LEVEL(category, name)                                              \
+  BENCHMARK_CAPTURE(BM_FinishedPictureFrame, name, #name, #category "_levels.plist") \
+      ->Unit(benchmark::kMillisecond)
+MOSSBERRY_LEVEL(cars, car1);
+MOSSBERRY_LEVEL(cars, truck1);
+MOSSBERRY_LEVEL(cars, bus1);
+MOSSBERRY_LEVEL(houses, house1);
+MOSSBERRY_LEVEL(houses, house2);
+MOSSBERRY_LEVEL(houses, house3);
+MOSSBERRY_LEVEL(fish, clownfish);
+MOSSBERRY_LEVEL(fish, whale1);
+MOSSBERRY_LEVEL(fish, crab1);
+MOSSBERRY_LEVEL(food, cake1);
+MOSSBERRY_LEVEL(food, teapot1);
+MOSSBERRY_LEVEL(food, icecream1);
+MOSSBERRY_LEVEL(trees, tree1);
+MOSSBERRY_LEVEL(trees, flower1);
+MOSSBERRY_LEVEL(trees, pine1);
+#undef MOSSBERRY_LEVEL
 
 // --- A comparable scene, and SDL's software renderer on it ----------------------------------------
 
