@@ -43,6 +43,11 @@ using namespace engine;
 
 constexpr float kFrame = 1.0f / 60;
 
+// The window's default size, one and a half and twice it, and a wide 1440p screen.
+void frameSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Args({852, 640})->Args({1280, 960})->Args({1704, 1280})->Args({2560, 1440});
+}
+
 void useFrameSize(int width, int height) {
   Director::getInstance()->getOpenGLView()->setFrameSize(static_cast<float>(width),
                                                          static_cast<float>(height));
@@ -168,15 +173,12 @@ void fullFrames(benchmark::State& state, bool (Game::*show)()) {
 void BM_MainMenuFrame(benchmark::State& state) {
   fullFrames(state, &Game::showMainMenu);
 }
-BENCHMARK(BM_MainMenuFrame)->Args({852, 640})->Args({1704, 1280})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrame)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
 
 void BM_PlayScreenWithFireworksFrame(benchmark::State& state) {
   fullFrames(state, &Game::showPlayScreenWithFireworks);
 }
-BENCHMARK(BM_PlayScreenWithFireworksFrame)
-    ->Args({852, 640})
-    ->Args({1704, 1280})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayScreenWithFireworksFrame)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
 
 // --- A comparable scene, and SDL's software renderer on it ----------------------------------------
 
@@ -237,7 +239,7 @@ void BM_ComparableSceneFrame(benchmark::State& state) {
   for (auto _ : state) Director::getInstance()->mainLoop(kFrame);
   useFrameSize(852, 640);
 }
-BENCHMARK(BM_ComparableSceneFrame)->Args({852, 640})->Args({1704, 1280})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparableSceneFrame)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
 
 // The same drawing through SDL's software renderer into a surface of the frame's size: every
 // sprite, spark and glyph one SDL_RenderCopyExF with its colour and alpha, additive sparks with
@@ -400,7 +402,7 @@ void BM_ComparableSceneDrawnBySdl(benchmark::State& state) {
   state.counters["engine_per_sdl"] = engineMs / sdlMs;
   useFrameSize(852, 640);
 }
-BENCHMARK(BM_ComparableSceneDrawnBySdl)->Args({852, 640})->Args({1704, 1280})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparableSceneDrawnBySdl)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
