@@ -35,7 +35,9 @@
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
+#include "puzzle/HelloWorld.h"
 #include "shell/GameApplication.h"
+#include "shell/LoadScreen.h"
 
 namespace {
 
@@ -179,6 +181,50 @@ void BM_PlayScreenWithFireworksFrame(benchmark::State& state) {
   fullFrames(state, &Game::showPlayScreenWithFireworks);
 }
 BENCHMARK(BM_PlayScreenWithFireworksFrame)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
+
+// --- The logo screen's hand-over to the main menu ------------------------------------------------
+
+double millisecondsSince(std::chrono::steady_clock::time_point start);
+
+// The frame in which the logo screen, its 3.0 s floor passed and its loads answered, puts the main
+// menu on stage (the menu built in it), against building the menu with nothing decoded yet (every
+// picture read and decoded then, as a build without decoding ahead does). Each iteration starts
+// from a fresh logo screen with an empty texture cache.
+void BM_MainMenuHandOverFrame(benchmark::State& state) {
+  if (!Game::get().showMainMenu()) {
+    state.SkipWithError("the main menu did not come up on the sample pack");
+    return;
+  }
+  GameDriver driver;
+  double handOverMs = 0, coldMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene* logo = Scene::create();
+    logo->addChild(LoadScreen::create(SceneMain));
+    Director::getInstance()->replaceScene(logo);
+    driver.runFrames(2);
+    TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(30));
+    // Up to the floor; the menu is built in the frame that passes it and is on stage in the next.
+    double lastMs = 0;
+    for (int frame = 0; frame < 600 && isRunning("LoadScreen"); ++frame) {
+      auto start = std::chrono::steady_clock::now();
+      driver.runFrames(1);
+      double ms = millisecondsSince(start);
+      if (!isRunning("LoadScreen")) handOverMs += lastMs + ms;
+      lastMs = ms;
+    }
+    TextureCache::getInstance()->removeAllTextures();
+    auto start = std::chrono::steady_clock::now();
+    RefPtr<HelloWorld> cold(HelloWorld::createWithOffset(0));
+    coldMs += millisecondsSince(start);
+    state.ResumeTiming();
+  }
+  auto n = static_cast<double>(state.iterations());
+  state.counters["handover_ms"] = handOverMs / n;
+  state.counters["cold_build_ms"] = coldMs / n;
+  state.counters["handover_per_cold"] = handOverMs / coldMs;
+}
+BENCHMARK(BM_MainMenuHandOverFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- A comparable scene, and SDL's software renderer on it ----------------------------------------
 
