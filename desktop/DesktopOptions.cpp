@@ -30,6 +30,7 @@ bool parseSeconds(const std::string& text, double& seconds) {
 const char* DesktopOptions::usage() {
   return "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
          "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]... [--no-host]\n"
+         "                 [--edition-server URL] [--sample-edition]\n"
          "  --headless         no window; frames run on a virtual clock\n"
          "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
          "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
@@ -38,7 +39,10 @@ const char* DesktopOptions::usage() {
          "  --size WxH         the window size in pixels (default 852x640)\n"
          "  --lang CODE        the device language, such as fr or de\n"
          "  --setting K=V      store a setting before the game starts, as the host would\n"
-         "  --no-host          run without the Java host: every host call falls back\n";
+         "  --no-host          run without the Java host: every host call falls back\n"
+         "  --edition-server URL  the edition server's root, such as http://host/Rest/ (default: none,\n"
+         "                     so no edition server is asked)\n"
+         "  --sample-edition   store the sample edition in the writable folder when none is stored\n";
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
@@ -81,6 +85,14 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
         error = "--size wants WIDTHxHEIGHT in pixels, got \"" + text + "\"";
         return std::nullopt;
       }
+    } else if (name == "--edition-server") {
+      if (!value(options.editionServer)) return std::nullopt;
+      if (options.editionServer.rfind("http://", 0) != 0 && options.editionServer.rfind("https://", 0) != 0) {
+        error = "--edition-server wants an http or https URL, got \"" + options.editionServer + "\"";
+        return std::nullopt;
+      }
+    } else if (name == "--sample-edition") {
+      options.sampleEdition = true;
     } else if (name == "--setting") {
       if (!value(text)) return std::nullopt;
       auto equals = text.find('=');

@@ -19,6 +19,8 @@ struct DesktopOptions {
   int height = 640;
   std::string language;                                       // --lang CODE
   std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
+  std::string editionServer;   // --edition-server URL: the edition server's root (".../Rest/")
+  bool sampleEdition = false;  // --sample-edition: store the sample pack's edition when none is stored
 
   // The options, or nullopt with `error` set to a one-line reason.
   static std::optional<DesktopOptions> parse(const std::vector<std::string>& arguments, std::string& error);

@@ -36,4 +36,8 @@ TEST(FuzzSeeds, SheetTargetHandlesEverySeed) {
   runSeeds("sheet", fuzzSheet);
 }
 
+TEST(FuzzSeeds, EditionTargetHandlesEverySeed) {
+  runSeeds("edition", fuzzEdition);
+}
+
 }  // namespace
