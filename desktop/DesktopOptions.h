@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -21,6 +22,7 @@ struct DesktopOptions {
   std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
   std::string editionServer;   // --edition-server URL: the edition server's root (".../Rest/")
   bool sampleEdition = false;  // --sample-edition: store the sample pack's edition when none is stored
+  std::optional<std::int64_t> clock;  // --clock UNIX_SECONDS: where the game's clock starts
 
   // The options, or nullopt with `error` set to a one-line reason.
   static std::optional<DesktopOptions> parse(const std::vector<std::string>& arguments, std::string& error);
