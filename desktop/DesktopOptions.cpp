@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shell/AdDownloader.h"
+
 namespace {
 
 // A positive size no larger than a big monitor ("1280x720").
@@ -30,6 +32,7 @@ bool parseSeconds(const std::string& text, double& seconds) {
 const char* DesktopOptions::usage() {
   return "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
          "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]... [--no-host]\n"
+         "                 [--content-server URL]\n"
          "  --headless         no window; frames run on a virtual clock\n"
          "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
          "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
@@ -38,7 +41,8 @@ const char* DesktopOptions::usage() {
          "  --size WxH         the window size in pixels (default 852x640)\n"
          "  --lang CODE        the device language, such as fr or de\n"
          "  --setting K=V      store a setting before the game starts, as the host would\n"
-         "  --no-host          run without the Java host: every host call falls back\n";
+         "  --no-host          run without the Java host: every host call falls back\n"
+         "  --content-server URL  the promotional-ad list's server (scheme and host; default: none)\n";
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
@@ -89,6 +93,9 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
         return std::nullopt;
       }
       options.settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    } else if (name == "--content-server") {
+      if (!value(text)) return std::nullopt;
+      options.settings.emplace_back(AdDownloader::kServerKey, text);
     } else {
       error = "unknown option \"" + name + "\"";
       return std::nullopt;

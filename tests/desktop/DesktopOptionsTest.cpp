@@ -14,11 +14,28 @@ using Arguments = std::vector<std::string>;
 
 TEST(DesktopOptionsTest, EveryOptionIsRead) {
   std::string error;
-  auto options =
-      DesktopOptions::parse({"--headless", "--script", "run.txt", "--assets", "/a", "--data", "/d", "--size",
-                             "1280x720", "--lang", "fr", "--setting", "app_version=1.2=3", "--setting",
-                             "expansion_directory=", "--no-host", "--shot-every", "0.5", "out/shots"},
-                            error);
+  auto options = DesktopOptions::parse({"--headless",
+                                        "--script",
+                                        "run.txt",
+                                        "--assets",
+                                        "/a",
+                                        "--data",
+                                        "/d",
+                                        "--size",
+                                        "1280x720",
+                                        "--lang",
+                                        "fr",
+                                        "--setting",
+                                        "app_version=1.2=3",
+                                        "--setting",
+                                        "expansion_directory=",
+                                        "--no-host",
+                                        "--shot-every",
+                                        "0.5",
+                                        "out/shots",
+                                        "--content-server",
+                                        "http://127.0.0.1:8080"},
+                                       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_TRUE(options->noHost);
@@ -31,7 +48,9 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(options->shotEvery, 0.5);
   EXPECT_EQ(options->shotDirectory, "out/shots");
   using Setting = std::pair<std::string, std::string>;
-  EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"}, {"expansion_directory", ""}}));
+  EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"},
+                                                     {"expansion_directory", ""},
+                                                     {"content_server", "http://127.0.0.1:8080"}}));
 }
 
 TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
