@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "engine/base/Clock.h"
+#include "engine/base/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -22,6 +23,7 @@
 
 namespace {
 
+constexpr const char* kTag = "AdDownloader";
 constexpr int kConnectTimeoutSeconds = 90;
 constexpr const char* kJsonHeader = "Content-Type: application/json; charset=utf-8";
 constexpr const char* kListTag = "POST Request";
@@ -184,6 +186,7 @@ void AdDownloader::destroyInstance() {
 }
 
 void AdDownloader::downloadCustomAd() {
+  engine::log(kTag, "downloadCustomAd");
   if (!NativeInterface::isNetworkAvailable()) return;
   const std::string server = settings().getStringForKey(kServerKey, "");
   if (server.empty()) return;
