@@ -34,7 +34,9 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
                                         "0.5",
                                         "out/shots",
                                         "--content-server",
-                                        "http://127.0.0.1:8080"},
+                                        "http://127.0.0.1:8080",
+                                        "--clock",
+                                        "2200000000"},
                                        error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -47,6 +49,7 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(options->language, "fr");
   EXPECT_EQ(options->shotEvery, 0.5);
   EXPECT_EQ(options->shotDirectory, "out/shots");
+  EXPECT_EQ(options->clock, 2200000000);  // past 2038: needs 64 bits
   using Setting = std::pair<std::string, std::string>;
   EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"},
                                                      {"expansion_directory", ""},
@@ -62,6 +65,7 @@ TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
   EXPECT_EQ(options->width, 852);
   EXPECT_EQ(options->height, 640);
   EXPECT_EQ(options->shotEvery, 0);
+  EXPECT_FALSE(options->clock);  // the real time
 }
 
 struct BadCommandLine {
@@ -91,7 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"SettingWithoutKey", {"--setting", "=1"}, "=1"},
                       BadCommandLine{"ShotEveryZero", {"--shot-every", "0", "out"}, "\"0\""},
                       BadCommandLine{"ShotEveryNotANumber", {"--shot-every", "often", "out"}, "often"},
-                      BadCommandLine{"ShotEveryWithoutFolder", {"--shot-every", "1"}, "--shot-every"}),
+                      BadCommandLine{"ShotEveryWithoutFolder", {"--shot-every", "1"}, "--shot-every"},
+                      BadCommandLine{"ClockNotANumber", {"--clock", "noon"}, "noon"},
+                      BadCommandLine{"ClockFraction", {"--clock", "1.5"}, "1.5"},
+                      BadCommandLine{"ClockBefore1970", {"--clock", "-1"}, "-1"},
+                      BadCommandLine{"ClockWithoutValue", {"--clock"}, "--clock"}),
     shelltest::CaseName());
 
 }  // namespace
