@@ -40,4 +40,8 @@ TEST(FuzzSeeds, EditionTargetHandlesEverySeed) {
   runSeeds("edition", fuzzEdition);
 }
 
+TEST(FuzzSeeds, AdListTargetHandlesEverySeed) {
+  runSeeds("adlist", fuzzAdList);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 int fuzzImage(const std::uint8_t* data, std::size_t size);
 int fuzzSheet(const std::uint8_t* data, std::size_t size);
 int fuzzEdition(const std::uint8_t* data, std::size_t size);
+int fuzzAdList(const std::uint8_t* data, std::size_t size);
 
 #ifdef MOSSBERRY_FUZZ_ENTRY
 #define MOSSBERRY_FUZZ_TARGET(function)                                               \
