@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@ struct DesktopOptions {
   int height = 640;
   std::string language;                                       // --lang CODE
   std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
+  std::optional<std::int64_t> clock;  // --clock UNIX_SECONDS: where the game's clock starts
 
   // The options, or nullopt with `error` set to a one-line reason.
   static std::optional<DesktopOptions> parse(const std::vector<std::string>& arguments, std::string& error);

@@ -47,9 +47,8 @@ int DesktopRunner::run() {
   if (window_) {
     openAudioDevice();
     SdlMessageBox::install();
-  } else {
-    useVirtualClock();
   }
+  if (!window_ || options_.clock) useVirtualClock();
   createApplication();
   application->applicationDidFinishLaunching();
   int result = window_ ? runInWindow() : runHeadless();
@@ -128,10 +127,14 @@ void DesktopRunner::openAudioDevice() {
   }
 }
 
-// Headless runs are deterministic: the wall clock starts at the real time and then moves only with
-// the frames.
+// Headless runs are deterministic: the wall clock starts at --clock (else the real time) and then
+// moves only with the frames. A window given --clock carries it along with its real frames.
 void DesktopRunner::useVirtualClock() {
-  engine::Clock::set(engine::Clock::unixSeconds(), engine::Clock::timeOfDay().microseconds);
+  if (options_.clock) {
+    engine::Clock::set(*options_.clock);
+  } else {
+    engine::Clock::set(engine::Clock::unixSeconds(), engine::Clock::timeOfDay().microseconds);
+  }
   engine::Director::getInstance()->getScheduler()->scheduleUpdate(
       &clockTarget, -1000, false, [](float dt) { engine::Clock::advance(dt); });
 }

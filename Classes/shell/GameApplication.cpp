@@ -104,6 +104,8 @@ bool GameApplication::applicationDidFinishLaunching() {
   // assets stay reachable.
   files->setSearchPaths({settings->getStringForKey("expansion_directory", "")});
   files->setSearchResolutionsOrder(resourceSearchOrder());
+  // Readies the writable folder, clearing what writes interrupted in an earlier run left there.
+  files->getWritablePath();
 
   auto* director = engine::Director::getInstance();
   director->setContentScaleFactor(kResourceHeight / kDesignHeight);

@@ -177,6 +177,8 @@ std::string FileUtils::getWritablePath() {
     writablePathChecked_ = true;
     std::string error;
     if (!DiskFile::makeDirectories(writablePath_, error)) log(kTag, error);
+    if (int removed = DiskFile::removeAbandonedTemporaries(writablePath_))
+      logf(kTag, "removed %d temporary file(s) of interrupted writes in %s", removed, writablePath_.c_str());
   }
   return writablePath_;
 }

@@ -57,7 +57,8 @@ class FileUtils {
   static bool isAbsolutePath(const std::string& path);
   void purgeCachedEntries();
 
-  // The directory for downloaded and generated files, ending with "/"; created when missing.
+  // The directory for downloaded and generated files, ending with "/"; created when missing. Its
+  // first use after it is set removes the temporary files that interrupted writes left in it.
   // Default: userDataDirectory() + "files/". "" restores the default.
   std::string getWritablePath();
   void setWritablePath(const std::string& dir);

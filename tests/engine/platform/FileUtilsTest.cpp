@@ -209,6 +209,23 @@ TEST_F(FileUtilsFixture, WritablePathEndsWithASlashAndIsCreated) {
   EXPECT_EQ(LogCapture::count("blocker", "FileUtils"), 1u);
 }
 
+// A write killed half-way leaves its temporary file; the first use of the folder in the next run
+// clears every such file and nothing else.
+TEST_F(FileUtilsFixture, TheWritableFolderLosesTheTemporaryFilesOfInterruptedWrites) {
+  dir.put("data/.prizes.plist.tmp.Qw3rTy", "<plist><dict><key>42</key>");
+  dir.put("data/.photo1.jpg.tmp.000aaa", "\xff\xd8");
+  dir.put("data/prizes.plist", "<plist><dict/></plist>");
+  dir.put("data/.hidden.tmp.txt", "kept");
+  dir.put("data/.prizes.plist.tmp.short", "kept: not six characters");
+  dir.put("data/sub/.deep.plist.tmp.Qw3rTy", "kept: only the folder itself is cleared");
+  files()->setWritablePath(dir / "data");
+  EXPECT_EQ(files()->getWritablePath(), dir / "data/");
+  EXPECT_FALSE(std::filesystem::exists(dir / "data/.prizes.plist.tmp.Qw3rTy"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "data/.photo1.jpg.tmp.000aaa"));
+  EXPECT_EQ(dir.entryCount("data"), 4u);
+  EXPECT_EQ(LogCapture::count("removed 2 temporary file(s)", "FileUtils"), 1u);
+}
+
 TEST_F(FileUtilsFixture, BytesAndTextRoundTripAndReplaceTheOldFile) {
   const std::vector<unsigned char> bytes{0, 1, 2, 255, 0, '\n', 'x'};
   std::string path = dir / "data.bin";
