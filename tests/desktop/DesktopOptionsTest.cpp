@@ -33,6 +33,8 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
                                         "--shot-every",
                                         "0.5",
                                         "out/shots",
+                                        "--content-server",
+                                        "http://127.0.0.1:8080",
                                         "--clock",
                                         "2200000000"},
                                        error);
@@ -49,7 +51,9 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(options->shotDirectory, "out/shots");
   EXPECT_EQ(options->clock, 2200000000);  // past 2038: needs 64 bits
   using Setting = std::pair<std::string, std::string>;
-  EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"}, {"expansion_directory", ""}}));
+  EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"},
+                                                     {"expansion_directory", ""},
+                                                     {"content_server", "http://127.0.0.1:8080"}}));
 }
 
 TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {

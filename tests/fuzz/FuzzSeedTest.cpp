@@ -36,4 +36,8 @@ TEST(FuzzSeeds, SheetTargetHandlesEverySeed) {
   runSeeds("sheet", fuzzSheet);
 }
 
+TEST(FuzzSeeds, AdListTargetHandlesEverySeed) {
+  runSeeds("adlist", fuzzAdList);
+}
+
 }  // namespace
