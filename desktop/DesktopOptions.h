@@ -20,6 +20,8 @@ struct DesktopOptions {
   int height = 640;
   std::string language;                                       // --lang CODE
   std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
+  std::string editionServer;   // --edition-server URL: the edition server's root (".../Rest/")
+  bool sampleEdition = false;  // --sample-edition: store the sample pack's edition when none is stored
   std::optional<std::int64_t> clock;  // --clock UNIX_SECONDS: where the game's clock starts
 
   // The options, or nullopt with `error` set to a one-line reason.

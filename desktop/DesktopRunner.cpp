@@ -7,6 +7,7 @@
 #include "SdlWindow.h"
 #include "ShotTimer.h"
 #include "WindowLoop.h"
+#include "edition/NetConnector.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -92,10 +93,13 @@ void DesktopRunner::prepareFiles() {
 
 // What the host would have stored before the game starts ("expansion_directory", "app_version",
 // "device_imei").
+// The edition server's root is a setting of its own.
 void DesktopRunner::seedSettings() {
-  if (options_.settings.empty()) return;
+  if (options_.settings.empty() && options_.editionServer.empty()) return;
   auto* settings = engine::Settings::getInstance();
   for (const auto& [key, value] : options_.settings) settings->setStringForKey(key, value);
+  if (!options_.editionServer.empty())
+    settings->setStringForKey(NetConnector::kServerRootKey, options_.editionServer);
   settings->flush();
 }
 
