@@ -195,7 +195,8 @@ void LoadPrize::takeCar(const std::string& model, const engine::Value& entry) {
 }
 
 void LoadPrize::setBar(float percentage) {
-  if (auto* bar = dynamic_cast<engine::ProgressTimer*>(getChildByTag(kBarTag))) bar->setPercentage(percentage);
+  if (auto* bar = dynamic_cast<engine::ProgressTimer*>(getChildByTag(kBarTag)))
+    bar->setPercentage(percentage);
 }
 
 float LoadPrize::getBarPercentage() const {
@@ -209,7 +210,8 @@ void LoadPrize::handOff() {
 }
 
 void LoadPrize::loadMainScene() {
-  for (const char* texture : kPreloadTextures) engine::TextureCache::getInstance()->removeTextureForKey(texture);
+  for (const char* texture : kPreloadTextures)
+    engine::TextureCache::getInstance()->removeTextureForKey(texture);
   replaceRunningScene(HelloWorld::create());
 }
 

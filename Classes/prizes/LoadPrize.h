@@ -76,7 +76,9 @@ class LoadPrize : public engine::LayerColor {
   void setBar(float percentage);
   void handOff();
   void takeCar(const std::string& model, const engine::Value& entry);
-  bool gathers() const { return prizeKind == ScenePrizeCollection || prizeKind == ScenePrizeCollectionFromMenu; }
+  bool gathers() const {
+    return prizeKind == ScenePrizeCollection || prizeKind == ScenePrizeCollectionFromMenu;
+  }
 
   engine::Ref* callerRef = nullptr;  // never set; handed on
   ScenePrizeEnum prizeKind = ScenePrizeCollection;

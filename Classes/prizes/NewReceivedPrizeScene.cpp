@@ -62,8 +62,8 @@ void setVisibleAndEnabled(engine::MenuItem* item, bool on) {
 
 // --- Making ----------------------------------------------------------------------------------------
 
-NewReceivedPrizeScene* NewReceivedPrizeScene::create(std::vector<VariationStruct> cars, engine::Ref* callerRef,
-                                                     SceneParametrs* params) {
+NewReceivedPrizeScene* NewReceivedPrizeScene::create(std::vector<VariationStruct> cars,
+                                                     engine::Ref* callerRef, SceneParametrs* params) {
   auto* screen = new NewReceivedPrizeScene();
   screen->cars = std::move(cars);
   screen->callerRef = callerRef;
@@ -125,8 +125,9 @@ void NewReceivedPrizeScene::addMenus() {
   engine::Menu* empty = engine::Menu::create();
   empty->setPosition(engine::Vec2(0, 0));
   addChild(empty, kMenuZ, kEmptyMenuTag);
-  CMenuButton* back = CMenuButton::getNewMenuButton(kBackButtonNumber, ButtonExit2, MusicPlistParser::getTrackName("btn"),
-                                                    this, &NewReceivedPrizeScene::quitClick, true);
+  CMenuButton* back =
+      CMenuButton::getNewMenuButton(kBackButtonNumber, ButtonExit2, MusicPlistParser::getTrackName("btn"),
+                                    this, &NewReceivedPrizeScene::quitClick, true);
   if (back) back->setTag(kBackButtonTag);
   engine::Menu* backMenu = engine::Menu::create(back);
   backMenu->setPosition(engine::Vec2(0, 0));
@@ -190,17 +191,18 @@ void NewReceivedPrizeScene::addScrollbar() {
 }
 
 void NewReceivedPrizeScene::addArrows() {
-  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(CMenuButton::kSheetPlist, CMenuButton::kSheetTexture);
+  engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(CMenuButton::kSheetPlist,
+                                                                   CMenuButton::kSheetTexture);
   engine::Size arrow;
   if (engine::SpriteFrame* left = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Left_0.png"))
     arrow = left->getOriginalSize();
   const std::string click = MusicPlistParser::getTrackName("btn");
-  CMenuButton* previous =
-      CMenuButton::getNewMenuButton(kPreviousButtonNumber, ButtonLeft, click, this, &NewReceivedPrizeScene::changePage,
-                                    engine::Vec2(arrow.width / 1.5f, arrow.height / 1.5f));
-  CMenuButton* next =
-      CMenuButton::getNewMenuButton(kNextButtonNumber, ButtonRight, click, this, &NewReceivedPrizeScene::changePage,
-                                    engine::Vec2(visibleSize.width - arrow.width, arrow.height / 1.7f));
+  CMenuButton* previous = CMenuButton::getNewMenuButton(
+      kPreviousButtonNumber, ButtonLeft, click, this, &NewReceivedPrizeScene::changePage,
+      engine::Vec2(arrow.width / 1.5f, arrow.height / 1.5f));
+  CMenuButton* next = CMenuButton::getNewMenuButton(
+      kNextButtonNumber, ButtonRight, click, this, &NewReceivedPrizeScene::changePage,
+      engine::Vec2(visibleSize.width - arrow.width, arrow.height / 1.7f));
   if (previous) previous->setTag(kPreviousArrowTag);
   if (next) {
     next->setTag(kNextArrowTag);
@@ -212,12 +214,13 @@ void NewReceivedPrizeScene::addArrows() {
 }
 
 void NewReceivedPrizeScene::addPlayButton() {
-  auto* item = engine::MenuItemImage::create("hd/buttons/acceleration_01.png", "hd/buttons/acceleration_02.png",
-                                             [this](engine::Ref* sender) { playClick(sender); });
+  auto* item =
+      engine::MenuItemImage::create("hd/buttons/acceleration_01.png", "hd/buttons/acceleration_02.png",
+                                    [this](engine::Ref* sender) { playClick(sender); });
   engine::Menu* menu = engine::Menu::create();
   if (item) {
-    engine::Label* label = engine::Label::create(NativeInterface::getStringResource(kPlayTextId), "fonts/Marker Felt.ttf",
-                                                 visibleSize.height / 14);
+    engine::Label* label = engine::Label::create(NativeInterface::getStringResource(kPlayTextId),
+                                                 "fonts/Marker Felt.ttf", visibleSize.height / 14);
     label->setColor(engine::Color3B(255, 255, 0));
     const engine::Size itemSize = item->getContentSize();
     const engine::Size labelSize = label->getContentSize();
@@ -333,7 +336,8 @@ void NewReceivedPrizeScene::page(bool forward) {
   pageNudge = forward ? -kPageNudge : kPageNudge;
   pagingForward = forward;
   for (int tag = kContainer1Tag; tag <= kContainer3Tag; ++tag) {
-    if (engine::Node* container = getChildByTag(tag)) container->setPositionX(container->getPositionX() + pageNudge);
+    if (engine::Node* container = getChildByTag(tag))
+      container->setPositionX(container->getPositionX() + pageNudge);
   }
   touchAllowed = false;
   setToNormalState(pagingForward);
@@ -372,7 +376,8 @@ void NewReceivedPrizeScene::setToNormalState(bool forward) {
       }
     }
   }
-  runAction(engine::Sequence::create(engine::DelayTime::create(kSlideTime), engine::CallFunc::create([this, forward] {
+  runAction(engine::Sequence::create(engine::DelayTime::create(kSlideTime),
+                                     engine::CallFunc::create([this, forward] {
                                        if (forward) {
                                          progressForward();
                                        } else {
@@ -412,7 +417,8 @@ void NewReceivedPrizeScene::setThumb() {
     engine::Node* thumb = track ? track->getChildByTag(kScrollThumbTag) : nullptr;
     if (thumb) thumb->setPosition((pageProgress - pageShare) / 100 * thumb->getContentSize().width, -1);
   }
-  if (auto* bar = dynamic_cast<engine::ProgressTimer*>(getChildByTag(kHiddenPageBarTag))) bar->setPercentage(pageProgress);
+  if (auto* bar = dynamic_cast<engine::ProgressTimer*>(getChildByTag(kHiddenPageBarTag)))
+    bar->setPercentage(pageProgress);
 }
 
 void NewReceivedPrizeScene::allowTouch() {
@@ -554,17 +560,20 @@ void NewReceivedPrizeScene::playScaleInAnimation(engine::Touch* touch) {
   addChild(hit, kZoomedCarZ, zoomedCarTag);
   const float height = hit->getContentSize().height;
   hit->runAction(engine::ScaleTo::create(kZoomTime, kZoomedScale));
-  hit->runAction(engine::MoveTo::create(kZoomTime, engine::Vec2(visibleSize.width / 2, visibleSize.height / 2 - height / 2)));
+  hit->runAction(engine::MoveTo::create(
+      kZoomTime, engine::Vec2(visibleSize.width / 2, visibleSize.height / 2 - height / 2)));
   setMenuDisabled();
   engine::RefPtr<CarModelClass> car = hit;
-  runAction(engine::Sequence::create(engine::DelayTime::create(kZoomTime), engine::CallFunc::create([this, car] {
-                                       loadImageForSelectedCar(car);
-                                       car->rotateWheels();
-                                       allowTouch();
-                                       setIsScaledTrue();
-                                       showPlayButton();
-                                     })));
-  if (engine::Node* dimmer = getChildByTag(kDimmerTag)) dimmer->runAction(engine::FadeTo::create(kZoomTime, kDimmed));
+  runAction(
+      engine::Sequence::create(engine::DelayTime::create(kZoomTime), engine::CallFunc::create([this, car] {
+                                 loadImageForSelectedCar(car);
+                                 car->rotateWheels();
+                                 allowTouch();
+                                 setIsScaledTrue();
+                                 showPlayButton();
+                               })));
+  if (engine::Node* dimmer = getChildByTag(kDimmerTag))
+    dimmer->runAction(engine::FadeTo::create(kZoomTime, kDimmed));
 }
 
 void NewReceivedPrizeScene::loadImageForSelectedCar(engine::Ref* object) {
@@ -593,14 +602,16 @@ void NewReceivedPrizeScene::playScaleOutAnimation(engine::Touch*) {
   car->stopAllActions();
   removeImageForSelectedCar(car);
   car->runAction(engine::Spawn::create(
-      engine::ScaleTo::create(kZoomTime, zoomedCarScale), engine::MoveTo::create(kZoomTime, zoomedCarWorldPos),
+      engine::ScaleTo::create(kZoomTime, zoomedCarScale),
+      engine::MoveTo::create(kZoomTime, zoomedCarWorldPos),
       engine::Sequence::create(engine::DelayTime::create(kZoomTime), engine::CallFunc::create([this] {
                                  setCarToParent();
                                  allowTouch();
                                  setIsScaledFalse();
                                  setMenuEnabled();
                                }))));
-  if (engine::Node* dimmer = getChildByTag(kDimmerTag)) dimmer->runAction(engine::FadeTo::create(kZoomTime, 0));
+  if (engine::Node* dimmer = getChildByTag(kDimmerTag))
+    dimmer->runAction(engine::FadeTo::create(kZoomTime, 0));
 }
 
 void NewReceivedPrizeScene::setCarToParent() {

@@ -41,7 +41,8 @@ class CollectionFixture : public PrizeTest {
   // The loading screen run until the collection has opened.
   NewReceivedPrizeScene* openCollection() {
     openLoading();
-    for (int tick = 0; tick < 40 && !running<NewReceivedPrizeScene>(); ++tick) driver.runFor(LoadPrize::kTick);
+    for (int tick = 0; tick < 40 && !running<NewReceivedPrizeScene>(); ++tick)
+      driver.runFor(LoadPrize::kTick);
     driver.runFrames(1);
     return running<NewReceivedPrizeScene>();
   }

@@ -66,14 +66,18 @@ class CollectionTest : public CollectionFixture {
   // The middle of the car's lower half, in world points.
   static engine::Vec2 onCar(const CarModelClass* car) {
     engine::Rect box = car->getBoundingBox();
-    return car->getParent()->convertToWorldSpace(engine::Vec2(box.getMidX(), box.getMinY() + box.size.height / 4));
+    return car->getParent()->convertToWorldSpace(
+        engine::Vec2(box.getMidX(), box.getMinY() + box.size.height / 4));
   }
   engine::MenuItem* playItem() const {
-    return dynamic_cast<engine::MenuItem*>(
-        screen->getChildByTag(NewReceivedPrizeScene::kPlayMenuTag)->getChildByTag(NewReceivedPrizeScene::kPlayItemTag));
+    return dynamic_cast<engine::MenuItem*>(screen->getChildByTag(NewReceivedPrizeScene::kPlayMenuTag)
+                                               ->getChildByTag(NewReceivedPrizeScene::kPlayItemTag));
   }
   static std::size_t beeps() {
-    return engine::AudioEngine::getInstance()->getRecording()->effectsPlayed(MusicPlistParser::getTrackName("beep2")).size();
+    return engine::AudioEngine::getInstance()
+        ->getRecording()
+        ->effectsPlayed(MusicPlistParser::getTrackName("beep2"))
+        .size();
   }
 
   NewReceivedPrizeScene* screen = nullptr;
