@@ -50,6 +50,11 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   // Categories in order, with the level after level `level` (from 1) of category `category` (from
   // 0) in the centre.
   static HelloWorld* createWithOffset(int category, int level);
+  // Every picture file the menu loads as it is built, whatever its offset: its own textures, each
+  // category's background and sheets, the buttons' sheet, the prize boxes, the promotion card and
+  // both sibling-game pictures. The logo screen has them decoded while it
+  // waits, so that the menu comes on stage without decoding.
+  static std::vector<std::string> pictureFiles();
 
   const char* kindName() const override { return "HelloWorld"; }
 
