@@ -37,7 +37,7 @@ const char* DesktopOptions::usage() {
   return "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
          "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]... [--clock "
          "SECONDS]\n"
-         "                 [--no-host]\n"
+         "                 [--no-host] [--verbose]\n"
          "  --headless         no window; frames run on a virtual clock\n"
          "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
          "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
@@ -47,7 +47,8 @@ const char* DesktopOptions::usage() {
          "  --lang CODE        the device language, such as fr or de\n"
          "  --setting K=V      store a setting before the game starts, as the host would\n"
          "  --clock SECONDS    the game's clock starts at these Unix seconds and moves only with the frames\n"
-         "  --no-host          run without the Java host: every host call falls back\n";
+         "  --no-host          run without the Java host: every host call falls back\n"
+         "  --verbose          print every log line (default: warnings and the program's own lines)\n";
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
@@ -68,6 +69,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       options.headless = true;
     } else if (name == "--no-host") {
       options.noHost = true;
+    } else if (name == "--verbose") {
+      options.verbose = true;
     } else if (name == "--help" || name == "-h") {
       options.help = true;
     } else if (name == "--script") {

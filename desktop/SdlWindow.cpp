@@ -60,7 +60,7 @@ void SdlWindow::present(const engine::FrameBuffer& frame) {
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
                                  frame.width(), frame.height());
     if (!texture_) {
-      engine::logf("SdlWindow", "no %dx%d texture: %s", frame.width(), frame.height(), SDL_GetError());
+      engine::warnf("SdlWindow", "no %dx%d texture: %s", frame.width(), frame.height(), SDL_GetError());
       return;
     }
     // The colours are premultiplied: copied over opaque black they show as they are.
@@ -71,6 +71,8 @@ void SdlWindow::present(const engine::FrameBuffer& frame) {
   SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  SDL_Rect area{static_cast<int>(frameArea_.origin.x), static_cast<int>(frameArea_.origin.y),
+                static_cast<int>(frameArea_.size.width), static_cast<int>(frameArea_.size.height)};
+  SDL_RenderCopy(renderer_, texture_, nullptr, area.w > 0 && area.h > 0 ? &area : nullptr);
   SDL_RenderPresent(renderer_);
 }

@@ -34,14 +34,18 @@ class SdlWindow {
   // The window's size in pixels: the frame size to draw at (larger than windowSize() on
   // high-density screens).
   engine::Size pixelSize() const;
-  // Shows a premultiplied frame as it is, over opaque black.
+  // Shows a premultiplied frame as it is, over opaque black, in the frame area.
   void present(const engine::FrameBuffer& frame);
+  // Where frames are shown, in window pixels (see FrameShape); the rest of the window stays black.
+  // Default: the whole window.
+  void setFrameArea(const engine::Rect& area) { frameArea_ = area; }
   std::uint32_t windowId() const;
 
  private:
   SdlWindow() = default;
 
   SDL_Window* window_ = nullptr;
+  engine::Rect frameArea_;  // empty: the whole window
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;  // streaming, the size of the last frame shown
   int textureWidth_ = 0;

@@ -36,4 +36,16 @@ TEST(FuzzSeeds, SheetTargetHandlesEverySeed) {
   runSeeds("sheet", fuzzSheet);
 }
 
+TEST(FuzzSeeds, PlistTargetHandlesEverySeed) {
+  runSeeds("plist", fuzzPlist);
+}
+
+TEST(FuzzSeeds, TextTargetHandlesEverySeed) {
+  runSeeds("text", fuzzText);
+}
+
+TEST(FuzzSeeds, LevelTargetHandlesEverySeed) {
+  runSeeds("level", fuzzLevel);
+}
+
 }  // namespace
