@@ -26,6 +26,7 @@ class DesktopRunner {
   static bool isShownOnConsole(const engine::LogLine& line);
 
  private:
+  void useGameIdentity();
   bool openWindow();
   void prepareFiles();
   void seedSettings();

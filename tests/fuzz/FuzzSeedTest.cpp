@@ -46,6 +46,13 @@ TEST(FuzzSeeds, TextTargetHandlesEverySeed) {
 
 TEST(FuzzSeeds, LevelTargetHandlesEverySeed) {
   runSeeds("level", fuzzLevel);
+
+TEST(FuzzSeeds, EditionTargetHandlesEverySeed) {
+  runSeeds("edition", fuzzEdition);
+}
+
+TEST(FuzzSeeds, AdListTargetHandlesEverySeed) {
+  runSeeds("adlist", fuzzAdList);
 }
 
 }  // namespace

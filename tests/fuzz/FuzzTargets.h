@@ -10,6 +10,8 @@ int fuzzSheet(const std::uint8_t* data, std::size_t size);
 int fuzzPlist(const std::uint8_t* data, std::size_t size);
 int fuzzText(const std::uint8_t* data, std::size_t size);
 int fuzzLevel(const std::uint8_t* data, std::size_t size);
+int fuzzEdition(const std::uint8_t* data, std::size_t size);
+int fuzzAdList(const std::uint8_t* data, std::size_t size);
 
 #ifdef MOSSBERRY_FUZZ_ENTRY
 #define MOSSBERRY_FUZZ_TARGET(function)                                               \
