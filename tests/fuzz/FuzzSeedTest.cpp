@@ -46,6 +46,7 @@ TEST(FuzzSeeds, TextTargetHandlesEverySeed) {
 
 TEST(FuzzSeeds, LevelTargetHandlesEverySeed) {
   runSeeds("level", fuzzLevel);
+}
 
 TEST(FuzzSeeds, EditionTargetHandlesEverySeed) {
   runSeeds("edition", fuzzEdition);
