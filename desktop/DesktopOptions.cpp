@@ -39,6 +39,7 @@ const char* DesktopOptions::usage() {
   return "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
          "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]...\n"
          "                 [--clock SECONDS] [--no-host] [--content-server URL]\n"
+         "                 [--edition-server URL] [--sample-edition]\n"
          "  --headless         no window; frames run on a virtual clock\n"
          "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
          "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
@@ -49,7 +50,10 @@ const char* DesktopOptions::usage() {
          "  --setting K=V      store a setting before the game starts, as the host would\n"
          "  --clock SECONDS    the game's clock starts at these Unix seconds and moves only with the frames\n"
          "  --no-host          run without the Java host: every host call falls back\n"
-         "  --content-server URL  the promotional-ad list's server (scheme and host; default: none)\n";
+         "  --content-server URL  the promotional-ad list's server (scheme and host; default: none)\n"
+         "  --edition-server URL  the edition server's root, such as http://host/Rest/ (default: none,\n"
+         "                     so no edition server is asked)\n"
+         "  --sample-edition   store the sample edition in the writable folder when none is stored\n";
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
@@ -92,6 +96,14 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
         error = "--size wants WIDTHxHEIGHT in pixels, got \"" + text + "\"";
         return std::nullopt;
       }
+    } else if (name == "--edition-server") {
+      if (!value(options.editionServer)) return std::nullopt;
+      if (options.editionServer.rfind("http://", 0) != 0 && options.editionServer.rfind("https://", 0) != 0) {
+        error = "--edition-server wants an http or https URL, got \"" + options.editionServer + "\"";
+        return std::nullopt;
+      }
+    } else if (name == "--sample-edition") {
+      options.sampleEdition = true;
     } else if (name == "--clock") {
       std::int64_t seconds = 0;
       if (!value(text)) return std::nullopt;

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 
@@ -49,6 +50,10 @@ void GameDriver::runFrames(int frames) {
     // that its answer arrives in the next frame on every run.
     if (!TextureCache::getInstance()->waitForAsyncLoads(kAsyncLoadTimeout)) {
       log("GameDriver", "asynchronous texture loads still running after the time-out");
+    }
+    // The same for HTTP transfers: a loopback server answers in real time, between frames.
+    if (!HttpClient::waitForTransfers(kAsyncLoadTimeout)) {
+      log("GameDriver", "HTTP transfers still running after the time-out");
     }
     Director::getInstance()->mainLoop(kFrame);
     elapsed_ += kFrame;

@@ -56,6 +56,19 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
                                                      {"content_server", "http://127.0.0.1:8080"}}));
 }
 
+TEST(DesktopOptionsTest, TheEditionOptionsAreRead) {
+  std::string error;
+  auto options =
+      DesktopOptions::parse({"--edition-server", "http://127.0.0.1:8080/Rest/", "--sample-edition"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->editionServer, "http://127.0.0.1:8080/Rest/");
+  EXPECT_TRUE(options->sampleEdition);
+  auto defaults = DesktopOptions::parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->editionServer, "");
+  EXPECT_FALSE(defaults->sampleEdition);
+}
+
 TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
   std::string error;
   auto options = DesktopOptions::parse({}, error);
@@ -96,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"ShotEveryZero", {"--shot-every", "0", "out"}, "\"0\""},
                       BadCommandLine{"ShotEveryNotANumber", {"--shot-every", "often", "out"}, "often"},
                       BadCommandLine{"ShotEveryWithoutFolder", {"--shot-every", "1"}, "--shot-every"},
+                      BadCommandLine{
+                          "EditionServerNotHttp", {"--edition-server", "file:///etc/"}, "file:///etc/"},
+                      BadCommandLine{"EditionServerMissing", {"--edition-server"}, "--edition-server"},
                       BadCommandLine{"ClockNotANumber", {"--clock", "noon"}, "noon"},
                       BadCommandLine{"ClockFraction", {"--clock", "1.5"}, "1.5"},
                       BadCommandLine{"ClockBefore1970", {"--clock", "-1"}, "-1"},

@@ -36,6 +36,10 @@ TEST(FuzzSeeds, SheetTargetHandlesEverySeed) {
   runSeeds("sheet", fuzzSheet);
 }
 
+TEST(FuzzSeeds, EditionTargetHandlesEverySeed) {
+  runSeeds("edition", fuzzEdition);
+}
+
 TEST(FuzzSeeds, AdListTargetHandlesEverySeed) {
   runSeeds("adlist", fuzzAdList);
 }
