@@ -414,8 +414,8 @@ CustomMenuItem* HelloWorld::getCustomAdMenuItem() {
 
   picture->setScale(promotionScale(picture->getContentSize()));
   auto* director = engine::Director::getInstance();
-  CustomMenuItem* item =
-      CustomMenuItem::getNewItem(picture, picture, &HelloWorld::menuCallback, this, director->getWinSize().width);
+  CustomMenuItem* item = CustomMenuItem::getNewItem(picture, picture, &HelloWorld::menuCallback, this,
+                                                    director->getWinSize().width);
   if (!item) return nullptr;
   item->setUserObject(engine::RefValue::create(currentAdUrl));
   schedule([this](float dt) { changeAd(dt); }, "changeAd", kPromotionChangeSeconds);
@@ -432,7 +432,8 @@ void HelloWorld::changeAd(float) {
   engine::Sprite* selected = engine::Sprite::create(entry.at("pngPath").asString());
   if (!normal || !selected) return;
   CustomMenu* carousel = menuContentLayer ? menuContentLayer->getCarousel() : nullptr;
-  auto* promotion = carousel ? dynamic_cast<CustomMenuItem*>(carousel->getChildByTag(kTagPromotionItem)) : nullptr;
+  auto* promotion =
+      carousel ? dynamic_cast<CustomMenuItem*>(carousel->getChildByTag(kTagPromotionItem)) : nullptr;
   if (!promotion) return;
   promotion->setUserObject(engine::RefValue::create(currentAdUrl));
   promotion->setNormalImage(normal);
@@ -451,7 +452,8 @@ bool HelloWorld::pickNextPromotion(const engine::ValueMap& promotions) {
   std::string picked = currentAdKey;
   while (picked == currentAdKey || !promotions.contains(picked)) {
     picked = (*validAdKeys)[engine::randomIndex(validAdKeys->size())];
-    if (promotions.contains(picked)) currentAdUrl = promotions.at(picked).asValueMap().at("actionUrl").asString();
+    if (promotions.contains(picked))
+      currentAdUrl = promotions.at(picked).asValueMap().at("actionUrl").asString();
   }
   currentAdKey = picked;
   return true;
@@ -490,7 +492,7 @@ void HelloWorld::drawBoxes() {
 
 void HelloWorld::addRatingButton() {
   auto* button = engine::MenuItemImage::create(kRatingButton, kRatingButtonPressed, kRatingButton,
-                                                [this](engine::Ref* sender) { rateCallback(sender); });
+                                               [this](engine::Ref* sender) { rateCallback(sender); });
   if (!button) return;
   button->setAnchorPoint(engine::Vec2(0.5f, 0));
   engine::Menu* menu = engine::Menu::createWithArray({button});
@@ -517,7 +519,8 @@ void HelloWorld::addPrizeBoxes() {
   float x = (engine::Director::getInstance()->getVisibleSize().width - rowWidth) / 2;
   std::vector<engine::MenuItem*> items;
   for (engine::Sprite* box : boxes) {
-    auto* item = engine::MenuItemSprite::create(box, box, box, [this](engine::Ref* sender) { boxCallback(sender); });
+    auto* item =
+        engine::MenuItemSprite::create(box, box, box, [this](engine::Ref* sender) { boxCallback(sender); });
     const float width = item->getContentSize().width;
     item->setPosition(engine::Vec2(x + width / 2, kPrizeBoxRowY));
     x += width * scale;

@@ -2,8 +2,8 @@
 
 #include <rapidjson/document.h>
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -41,23 +41,27 @@ class PromotionScriptTest : public ::testing::Test {
   }
 
   std::string ad(const std::string& picture, const std::string& link) const {
-    return R"({"OS": "android", "imgUrl": ")" + server_.url("/img/" + picture) + R"(", "actionUrl": ")" + link +
-           R"(", "from": "", "to": "", "lang": ["en"]})";
+    return R"({"OS": "android", "imgUrl": ")" + server_.url("/img/" + picture) + R"(", "actionUrl": ")" +
+           link + R"(", "from": "", "to": "", "lang": ["en"]})";
   }
 
   // Runs the script with the host writing its calls to the journal; the program's exit code.
   int run(const std::string& script) {
-    const std::string options = "-Dmossberry.host.network=true -Dmossberry.host.opener= -Dmossberry.host.journal=" +
-                                (folder_ / "journal.txt");
+    const std::string options =
+        "-Dmossberry.host.network=true -Dmossberry.host.opener= -Dmossberry.host.journal=" +
+        (folder_ / "journal.txt");
     std::filesystem::remove_all(folder_ / "data");
     std::filesystem::remove(folder_ / "journal.txt");
     setenv("JAVA_TOOL_OPTIONS", options.c_str(), 1);
+    // The Java VM uses SIGSEGV on purpose.
+    setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
     const int code = testsupport::runProgram(
         MOSSBERRY_PROGRAM,
         {"--headless", "--assets", MOSSBERRY_ASSETS_DIR, "--data", folder_ / "data", "--clock", kClock,
          "--content-server", server_.root(), "--script", folder_.put("run.txt", script)},
         folder_ / "stderr.txt");
     unsetenv("JAVA_TOOL_OPTIONS");
+    unsetenv("ASAN_OPTIONS");
     return code;
   }
 
@@ -111,25 +115,37 @@ class PromotionScriptTest : public ::testing::Test {
     return lines;
   }
 
+  // The main menu after the logo screen, turned until the promotion sits in the middle, and tapped.
+  std::string toThePromotion() const {
+    return "wait 3.6\n"
+           "dump " +
+           (folder_ / "menu.json") +
+           "\n"
+           "shot " +
+           (folder_ / "menu.png") +
+           "\n"
+           "wait 30\n"
+           "dump " +
+           (folder_ / "changed.json") +
+           "\n"
+           "drag 150 320 770 320 3\nwait 2\n"  // two items to the right: the promotion in the middle
+           "shot " +
+           (folder_ / "promotion.png") +
+           "\n"
+           "tapnode 11 25\nwait 0.5\n"
+           "dump " +
+           (folder_ / "gate.json") +
+           "\n"
+           "shot " +
+           (folder_ / "gate.png") + "\n";
+  }
+
   FakeContentServer server_;
   TempDir folder_;
 };
 
-// The main menu after the logo screen, turned until the promotion sits in the middle, and tapped.
-const std::string kToThePromotion =
-    "wait 3.6\n"
-    "dump menu.json\n"
-    "shot menu.png\n"
-    "wait 30\n"
-    "dump changed.json\n"
-    "tapnode 5 2\nwait 1\ntapnode 5 2\nwait 1\n"
-    "shot promotion.png\n"
-    "tapnode 11 25\nwait 0.5\n"
-    "dump gate.json\n"
-    "shot gate.png\n";
-
 TEST_F(PromotionScriptTest, ThePromotionsTakeTurnsAndTheirLinkOpensOnlyBehindTheGate) {
-  ASSERT_EQ(run(kToThePromotion), 0) << TempDir::slurp(folder_ / "stderr.txt");
+  ASSERT_EQ(run(toThePromotion()), 0) << TempDir::slurp(folder_ / "stderr.txt");
   const std::string first = promotionPicture("menu.json");
   const std::string second = promotionPicture("changed.json");
   EXPECT_TRUE(first.ends_with("red.png") || first.ends_with("blue.png")) << first;
@@ -141,12 +157,12 @@ TEST_F(PromotionScriptTest, ThePromotionsTakeTurnsAndTheirLinkOpensOnlyBehindThe
 
   // The same start again (same clock, same draws, so the same question), answered wrongly and rightly.
   auto keys = [](int answer) {
-    return "tapnode 790 " + std::to_string(800 + answer / 10) + "\ntapnode 790 " + std::to_string(800 + answer % 10) +
-           "\nwait 0.5\n";
+    return "tapnode 790 " + std::to_string(800 + answer / 10) + "\ntapnode 790 " +
+           std::to_string(800 + answer % 10) + "\nwait 0.5\n";
   };
-  ASSERT_EQ(run(kToThePromotion + keys(sum == 18 ? 17 : sum + 1)), 0);
+  ASSERT_EQ(run(toThePromotion() + keys(sum == 18 ? 17 : sum + 1)), 0);
   EXPECT_TRUE(linksOpened().empty());
-  ASSERT_EQ(run(kToThePromotion + keys(sum) + "shot answered.png\n"), 0);
+  ASSERT_EQ(run(toThePromotion() + keys(sum) + "shot answered.png\n"), 0);
   const std::vector<std::string> links = linksOpened();
   ASSERT_EQ(links.size(), 1u);
   EXPECT_TRUE(links[0] == "openUrl\thttps://promo.test/red" || links[0] == "openUrl\thttps://promo.test/blue")
