@@ -1,5 +1,7 @@
 #include "puzzle/HelloWorld.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -29,6 +31,7 @@
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
 #include "shell/SolveEquationWindow.h"
+#include "shell/SettingsLayer.h"
 
 namespace {
 
@@ -41,6 +44,7 @@ constexpr const char* kMenuSheets[] = {"menu_texture1", "menu_texture2", "menu_t
 constexpr const char* kMoreGamesCard = "hd/moreGames/moreGamesCard.png";
 constexpr const char* kFirstSiblingPicture = "hd/moreGames/GrandTiles.png";
 constexpr const char* kSecondSiblingPicture = "hd/moreGames/Roadsters.png";
+constexpr const char* kSiblingGamePictures[] = {kFirstSiblingPicture, kSecondSiblingPicture};
 constexpr const char* kFirstSiblingPackage = "by.brimvale.MossberryPuzzle";
 constexpr const char* kSecondSiblingPackage = "by.brimvale.MossberryRoadsters";
 constexpr const char* kRatingButton = "RatingButton_0.png";
@@ -61,6 +65,7 @@ float promotionScale(const engine::Size& size) {
   if (size.height - 100 > visible.height) scale = visible.height / (size.height - 100);
   return scale == 0 ? director->getContentScaleFactor() : scale;
 }
+constexpr const char* kPrizeBoxes[] = {"PrizeBoxGray.png", "PrizeBoxColor.png"};
 
 using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
 
@@ -136,10 +141,32 @@ bool HelloWorld::init() {
   addEditionItem();
   // The items keep their own sprites; the frames are not needed any more.
   engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-  engine::TextureCache::getInstance()->addImage("PrizeBoxGray.png");
-  engine::TextureCache::getInstance()->addImage("PrizeBoxColor.png");
+  for (const char* box : kPrizeBoxes) engine::TextureCache::getInstance()->addImage(box);
   drawBoxes();
   return true;
+}
+
+std::vector<std::string> HelloWorld::pictureFiles() {
+  std::vector<std::string> files(std::begin(kMenuTextures), std::end(kMenuTextures));
+  for (const char* sheet : kMenuSheets) files.push_back(std::string(sheet) + ".png");
+  auto* fileUtils = engine::FileUtils::getInstance();
+  for (const auto& [key, entry] : fileUtils->getValueMapFromFile(kMenuPlist)) {
+    const engine::ValueMap& category = entry.asValueMap();
+    const std::string name = category.at("category_name").asString();
+    if (const std::string background = category.at("bg_src").asString(); !background.empty())
+      files.push_back(background);
+    const std::string sheets = category.at("category_src").asString();
+    const int sheetCount =
+        sheets.empty() ? 0 : static_cast<int>(fileUtils->getValueMapFromFile(sheets).size());
+    for (int j = 1; j <= sheetCount; ++j) files.push_back(name + std::to_string(j) + ".png");
+  }
+  files.insert(files.end(), std::begin(kPrizeBoxes), std::end(kPrizeBoxes));
+  files.insert(files.end(), std::begin(kSiblingGamePictures), std::end(kSiblingGamePictures));
+  files.emplace_back(kMoreGamesCard);
+  files.emplace_back(CMenuButton::kSheetTexture);
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  return files;
 }
 
 void HelloWorld::loadMenuTextures() {
@@ -359,6 +386,7 @@ void HelloWorld::addSettingsMenu() {
   CMenuButton* button =
       CMenuButton::getNewMenuButton(kTagSettingsButton, ButtonSettings, MusicPlistParser::getTrackName("btn"),
                                     this, &HelloWorld::menuSCallback, true);
+  if (button) button->setTag(kTagSettingsButton);
   engine::Menu* settingsMenu = engine::Menu::createWithArray({button});
   settingsMenu->setPosition(engine::Vec2(0, 0));
   settingsMenu->setEnabled(false);
@@ -581,7 +609,23 @@ void HelloWorld::doAction(bool verdict, int actionTag) {
   }
 }
 
-void HelloWorld::menuSCallback(engine::Ref*) {}
+void HelloWorld::menuSCallback(engine::Ref* sender) {
+  auto* button = dynamic_cast<CMenuButton*>(sender);
+  if (!button) return;
+  if (button->getMenuButtonTag() == kTagSettingsButton) {
+    openSettings();
+  } else if (button->getMenuButtonTag() == kTagEndButton) {
+    engine::Director::getInstance()->end();
+  }
+}
+
+void HelloWorld::openSettings() {
+  if (menuContentLayer && menuContentLayer->getCarousel()) menuContentLayer->getCarousel()->setEnabled(false);
+  setTouchEnabled(false);
+  engine::Scene* scene = engine::Scene::create();
+  if (SettingsLayer* settings = SettingsLayer::getSLayer()) scene->addChild(settings);
+  engine::Director::getInstance()->replaceScene(scene);
+}
 
 // --- Taps on the extra items ----------------------------------------------------------------------
 
