@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "shell/AdDownloader.h"
+
 namespace {
 
 // A positive size no larger than a big monitor ("1280x720").
@@ -25,11 +27,19 @@ bool parseSeconds(const std::string& text, double& seconds) {
   return end != text.c_str() && *end == '\0' && std::isfinite(seconds) && seconds > 0;
 }
 
+// Whole Unix seconds, not before 1970 ("1767225600").
+bool parseUnixSeconds(const std::string& text, std::int64_t& seconds) {
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  return error == std::errc() && end == text.data() + text.size() && seconds >= 0;
+}
+
 }  // namespace
 
 const char* DesktopOptions::usage() {
   return "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
-         "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]... [--no-host]\n"
+         "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]...\n"
+         "                 [--clock SECONDS] [--no-host] [--content-server URL]\n"
+         "                 [--edition-server URL] [--sample-edition]\n"
          "  --headless         no window; frames run on a virtual clock\n"
          "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
          "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
@@ -38,7 +48,12 @@ const char* DesktopOptions::usage() {
          "  --size WxH         the window size in pixels (default 852x640)\n"
          "  --lang CODE        the device language, such as fr or de\n"
          "  --setting K=V      store a setting before the game starts, as the host would\n"
-         "  --no-host          run without the Java host: every host call falls back\n";
+         "  --clock SECONDS    the game's clock starts at these Unix seconds and moves only with the frames\n"
+         "  --no-host          run without the Java host: every host call falls back\n"
+         "  --content-server URL  the promotional-ad list's server (scheme and host; default: none)\n"
+         "  --edition-server URL  the edition server's root, such as http://host/Rest/ (default: none,\n"
+         "                     so no edition server is asked)\n"
+         "  --sample-edition   store the sample edition in the writable folder when none is stored\n";
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
@@ -81,6 +96,22 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
         error = "--size wants WIDTHxHEIGHT in pixels, got \"" + text + "\"";
         return std::nullopt;
       }
+    } else if (name == "--edition-server") {
+      if (!value(options.editionServer)) return std::nullopt;
+      if (options.editionServer.rfind("http://", 0) != 0 && options.editionServer.rfind("https://", 0) != 0) {
+        error = "--edition-server wants an http or https URL, got \"" + options.editionServer + "\"";
+        return std::nullopt;
+      }
+    } else if (name == "--sample-edition") {
+      options.sampleEdition = true;
+    } else if (name == "--clock") {
+      std::int64_t seconds = 0;
+      if (!value(text)) return std::nullopt;
+      if (!parseUnixSeconds(text, seconds)) {
+        error = "--clock wants whole Unix seconds, got \"" + text + "\"";
+        return std::nullopt;
+      }
+      options.clock = seconds;
     } else if (name == "--setting") {
       if (!value(text)) return std::nullopt;
       auto equals = text.find('=');
@@ -89,6 +120,9 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
         return std::nullopt;
       }
       options.settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    } else if (name == "--content-server") {
+      if (!value(text)) return std::nullopt;
+      options.settings.emplace_back(AdDownloader::kServerKey, text);
     } else {
       error = "unknown option \"" + name + "\"";
       return std::nullopt;

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "shell/GameIdentity.h"
 
 // The command line of the `mossberry` program.
 struct DesktopOptions {
@@ -15,10 +18,13 @@ struct DesktopOptions {
   std::string shotDirectory;  //   ... written into DIR
   std::string assets;         // --assets DIR (default: the sample asset pack of the build)
   std::string data;           // --data DIR: writable directory and settings store
-  int width = 852;            // --size WxH: the window (frame) size in pixels
-  int height = 640;
+  int width = GameIdentity::kDesignWidth;  // --size WxH: the window (frame) size in pixels
+  int height = GameIdentity::kDesignHeight;
   std::string language;                                       // --lang CODE
   std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
+  std::string editionServer;   // --edition-server URL: the edition server's root (".../Rest/")
+  bool sampleEdition = false;  // --sample-edition: store the sample pack's edition when none is stored
+  std::optional<std::int64_t> clock;  // --clock UNIX_SECONDS: where the game's clock starts
 
   // The options, or nullopt with `error` set to a one-line reason.
   static std::optional<DesktopOptions> parse(const std::vector<std::string>& arguments, std::string& error);

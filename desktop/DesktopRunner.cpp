@@ -7,6 +7,7 @@
 #include "SdlWindow.h"
 #include "ShotTimer.h"
 #include "WindowLoop.h"
+#include "edition/NetConnector.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -19,11 +20,11 @@
 #include "engine/platform/Settings.h"
 #include "engine/testing/ScriptDriver.h"
 #include "shell/GameApplication.h"
+#include "shell/GameIdentity.h"
 
 namespace {
 
 constexpr const char* kTag = "desktop";
-constexpr const char* kWindowTitle = "Mossberry Pond Puzzle";
 
 // The application object lives until the process ends, as on the phone; it is never deleted.
 GameApplication* application = nullptr;
@@ -38,6 +39,7 @@ DesktopRunner::DesktopRunner(DesktopOptions options) : options_(std::move(option
 DesktopRunner::~DesktopRunner() = default;
 
 int DesktopRunner::run() {
+  useGameIdentity();
   if (!options_.headless && !openWindow()) return 1;
   prepareFiles();
   seedSettings();
@@ -47,9 +49,8 @@ int DesktopRunner::run() {
   if (window_) {
     openAudioDevice();
     SdlMessageBox::install();
-  } else {
-    useVirtualClock();
   }
+  if (!window_ || options_.clock) useVirtualClock();
   createApplication();
   application->applicationDidFinishLaunching();
   int result = window_ ? runInWindow() : runHeadless();
@@ -57,9 +58,15 @@ int DesktopRunner::run() {
   return result;
 }
 
+// The engine knows no game: the data folder and the view it starts with are the game's.
+void DesktopRunner::useGameIdentity() {
+  engine::FileUtils::setDataFolderName(GameIdentity::kDataFolderName);
+  engine::Director::setDefaultViewSize(engine::Size(GameIdentity::kDesignWidth, GameIdentity::kDesignHeight));
+}
+
 bool DesktopRunner::openWindow() {
   std::string error;
-  window_ = SdlWindow::open(kWindowTitle, options_.width, options_.height, error);
+  window_ = SdlWindow::open(GameIdentity::kWindowTitle, options_.width, options_.height, error);
   if (window_) return true;
   std::fprintf(stderr, "mossberry: no window can be opened (%s); run with --headless (and --script FILE)\n",
                error.c_str());
@@ -93,10 +100,13 @@ void DesktopRunner::prepareFiles() {
 
 // What the host would have stored before the game starts ("expansion_directory", "app_version",
 // "device_imei").
+// The edition server's root is a setting of its own.
 void DesktopRunner::seedSettings() {
-  if (options_.settings.empty()) return;
+  if (options_.settings.empty() && options_.editionServer.empty()) return;
   auto* settings = engine::Settings::getInstance();
   for (const auto& [key, value] : options_.settings) settings->setStringForKey(key, value);
+  if (!options_.editionServer.empty())
+    settings->setStringForKey(NetConnector::kServerRootKey, options_.editionServer);
   settings->flush();
 }
 
@@ -128,10 +138,14 @@ void DesktopRunner::openAudioDevice() {
   }
 }
 
-// Headless runs are deterministic: the wall clock starts at the real time and then moves only with
-// the frames.
+// Headless runs are deterministic: the wall clock starts at --clock (else the real time) and then
+// moves only with the frames. A window given --clock carries it along with its real frames.
 void DesktopRunner::useVirtualClock() {
-  engine::Clock::set(engine::Clock::unixSeconds(), engine::Clock::timeOfDay().microseconds);
+  if (options_.clock) {
+    engine::Clock::set(*options_.clock);
+  } else {
+    engine::Clock::set(engine::Clock::unixSeconds(), engine::Clock::timeOfDay().microseconds);
+  }
   engine::Director::getInstance()->getScheduler()->scheduleUpdate(
       &clockTarget, -1000, false, [](float dt) { engine::Clock::advance(dt); });
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
@@ -10,32 +12,71 @@ class HttpClient;
 class HttpResponse;
 }  // namespace engine
 
-// The promotional-ad feed: fetches the list of promotions, keeps those meant for this game, stores
-// their pictures and writes the selection to "CustomAdSettings.plist" for the main menu. One
-// instance per process. This build fetches nothing: no promotion is ever stored, so the main menu
-// shows its More Games card.
+// The promotional-ad feed: fetches the list of promotions from the content server, keeps those meant
+// for this platform, this game, the present time and the device language (English as the fall-back),
+// stores their pictures in the writable directory and writes the selection to
+// "CustomAdSettings.plist" for the main menu. One instance per process, the target of every request
+// it sends. The content server's address is the setting "content_server" (scheme and host, for
+// example "http://127.0.0.1:8080"); while it is empty no request is sent.
 //
-//   AdDownloader::getInstance()->downloadCustomAd();
+//   AdDownloader::getInstance()->downloadCustomAd();   // each start, from the logo screen
+//
+// Every failure is silent: the main menu then shows its More Games card. A reply that cannot be read
+// as a list keeps the selection stored before it; pictures are saved only under plain picture names
+// and only when they decode.
 class AdDownloader : public engine::Ref {
  public:
-  // Made on first use.
+  static constexpr const char* kSelectionFile = "CustomAdSettings.plist";
+  static constexpr const char* kShowLoadedKey = "ShowLoadedCustomAd";
+  static constexpr const char* kServerKey = "content_server";
+  static constexpr const char* kListPath = "/content/ads/AdsList_test.json";
+  // Larger replies are not promotions meant for a phone: a list is a few kilobytes, a picture a few
+  // hundred.
+  static constexpr std::size_t kMaxListBytes = 1u << 20;
+  static constexpr std::size_t kMaxPictureBytes = 8u << 20;
+
+  // Made on first use, which also gives the shared HTTP client a connect time-out of 90 s.
   static AdDownloader* getInstance();
-  // Releases the instance (the application's terminate hook); the next use makes a new one.
+  // Releases the instance (the application's terminate hook) and with it the shared HTTP client;
+  // the next use makes a new one.
   static void destroyInstance();
 
-  // Starts the list download.
+  // Starts the list download when the network is there and a content server is configured.
   void downloadCustomAd();
   void onCustomAdDownload(engine::HttpClient* client, engine::HttpResponse* response);
   // The selected ads under "0", "1", ... and their picture addresses under "urls"; empty when the
   // text is not a usable list.
   engine::ValueMap generateAdDictionary(const std::string& text);
+  // Starts the download of one picture, saved under the text after the address's last "/".
   void loadCustomAdSource(const std::string& url);
   void onCustomAdSourceDownload(engine::HttpClient* client, engine::HttpResponse* response);
-  // Forgets the stored selection.
+  // Forgets the stored selection (the pictures stay).
   void clearOldData();
 
+  // --- Pieces of the reply handling, public for tests ----------------------------------------
+  // The served text made ready for the JSON parser: its first three bytes (room for a byte-order
+  // mark) dropped, line feeds, carriage returns and tabs removed where they occur inside the list,
+  // and the text cut at its first NUL byte.
+  static std::string preprocessList(std::string body);
+  // The text after the last "/" of a picture address.
+  static std::string pictureName(std::string_view url);
+  // A name the feed may write a picture under: letters, digits, ".", "-", "_", not starting with a
+  // dot, ending in ".png", ".jpg" or ".jpeg", and no file the stored edition keeps.
+  static bool isPlainPictureName(std::string_view name);
+  // The device language and platform as the ad list spells them.
+  static std::string deviceLanguageCode();
+  static std::string platformCode();
+
+ protected:
+  ~AdDownloader() override;
+
  private:
-  AdDownloader() = default;
+  AdDownloader();
+
+  enum class Reading { Unusable, Read };
+  // Parses and filters the list into `selection`; Unusable when the text is not a list at all.
+  Reading readList(const std::string& text, engine::ValueMap& selection);
+  static void setShowLoaded(bool show);
 
   static AdDownloader* instance;
 };

@@ -96,6 +96,14 @@ void EventDispatcher::removeAllEventListeners() {
   for (const auto& listener : doomed) listener->registered_ = false;
 }
 
+std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* node) const {
+  std::vector<EventListener*> tied;
+  for (const auto& listener : listeners_) {
+    if (node && listener->node_ == node) tied.push_back(listener.get());
+  }
+  return tied;
+}
+
 void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
   if (!node) return;
   for (const auto& listener : listeners_) {

@@ -46,6 +46,8 @@ class EventDispatcher {
   void pauseEventListenersForTarget(Node* node, bool recursive = false);
   void resumeEventListenersForTarget(Node* node, bool recursive = false);
   std::size_t getListenerCount() const { return listeners_.size(); }
+  // The listeners tied to `node`, in the order they were added.
+  std::vector<EventListener*> getListenersForTarget(const Node* node) const;
   // Dispatching can be switched off as a whole.
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isEnabled() const { return enabled_; }

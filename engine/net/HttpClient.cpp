@@ -6,8 +6,10 @@
 #include "engine/net/CurlTransferThread.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <map>
+#include <mutex>
 #include <utility>
 
 namespace engine {
@@ -53,6 +55,22 @@ struct HttpClient::Pending {
   }
 };
 
+struct HttpClient::Running {
+  std::mutex mutex;
+  std::condition_variable idle;
+  std::size_t count = 0;
+
+  void add() {
+    std::lock_guard lock(mutex);
+    ++count;
+  }
+  void remove() {
+    std::lock_guard lock(mutex);
+    if (count > 0) --count;
+    if (count == 0) idle.notify_all();
+  }
+};
+
 HttpClient* HttpClient::getInstance() {
   if (!sharedClient) sharedClient = new HttpClient();
   return sharedClient;
@@ -63,14 +81,23 @@ void HttpClient::destroyInstance() {
   delete std::exchange(sharedClient, nullptr);
 }
 
-HttpClient::HttpClient() : pending_(std::make_shared<Pending>()) {
+HttpClient::HttpClient() : pending_(std::make_shared<Pending>()), running_(std::make_shared<Running>()) {
   pending_->client = this;
   std::weak_ptr<Pending> weakPending = pending_;
-  transfers_ = std::make_unique<CurlTransferThread>([weakPending](HttpTransferResult result) {
-    MainThreadQueue::instance().post([weakPending, result = std::move(result)]() mutable {
-      if (auto pending = weakPending.lock()) pending->complete(std::move(result));
-    });
-  });
+  transfers_ =
+      std::make_unique<CurlTransferThread>([weakPending, running = running_](HttpTransferResult result) {
+        MainThreadQueue::instance().post([weakPending, result = std::move(result)]() mutable {
+          if (auto pending = weakPending.lock()) pending->complete(std::move(result));
+        });
+        running->remove();
+      });
+}
+
+bool HttpClient::waitForTransfers(std::chrono::milliseconds timeout) {
+  if (!sharedClient) return true;
+  std::shared_ptr<Running> running = sharedClient->running_;
+  std::unique_lock lock(running->mutex);
+  return running->idle.wait_for(lock, timeout, [&] { return running->count == 0; });
 }
 
 HttpClient::~HttpClient() {
@@ -105,6 +132,7 @@ void HttpClient::send(HttpRequest* request) {
   transfer.stallTimeoutSeconds = stallTimeoutSeconds_;
   transfer.maxResponseSize = maxResponseSize_;
   pending_->requests.emplace(transfer.id, request);
+  running_->add();
   transfers_->submit(std::move(transfer));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,12 +52,17 @@ class HttpClient {
   void send(HttpRequest* request);
   // Requests sent whose completion has not run yet.
   std::size_t pendingRequestCount() const;
+  // Blocks until every transfer sent so far has finished and posted its completion to the main
+  // thread (the next drain runs them); true at once without a shared client. For the virtual clock,
+  // which would otherwise outrun a real server. False after `timeout`.
+  static bool waitForTransfers(std::chrono::milliseconds timeout);
 
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
  private:
   struct Pending;
+  struct Running;
 
   HttpClient();
   ~HttpClient();
@@ -68,6 +74,8 @@ class HttpClient {
   // Shared with the completions queued for the main thread, which hold it weakly: once the client
   // is gone they find nothing and are dropped.
   std::shared_ptr<Pending> pending_;
+  // Transfers submitted whose result has not been posted yet; shared with the transfer thread.
+  std::shared_ptr<Running> running_;
   std::unique_ptr<CurlTransferThread> transfers_;
 };
 

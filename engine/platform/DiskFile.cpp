@@ -1,10 +1,13 @@
 #include "engine/platform/DiskFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
 namespace engine {
 
@@ -83,9 +86,24 @@ void syncDirectory(const std::string& dir) {
   if (handle.get() >= 0) ::fsync(handle.get());
 }
 
-std::string fileName(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+// The temporary file of a write to `name` is ".NAME.tmp." followed by mkstemp's six characters.
+constexpr std::string_view kTemporaryMarker = ".tmp.";
+constexpr std::size_t kTemporaryUniquePart = 6;
+
+std::string temporaryPattern(const std::string& name) {
+  return "." + name + std::string(kTemporaryMarker) + std::string(kTemporaryUniquePart, 'X');
+}
+
+// Whether `entry` is the temporary file of a write to `name` (to any file when `name` is "").
+bool isTemporaryOf(std::string_view entry, std::string_view name) {
+  std::size_t tail = kTemporaryMarker.size() + kTemporaryUniquePart;
+  if (entry.size() < 1 + tail + (name.empty() ? 1 : name.size()) || entry.front() != '.') return false;
+  std::string_view middle = entry.substr(1, entry.size() - 1 - tail);
+  std::string_view ending = entry.substr(entry.size() - tail);
+  if (!ending.starts_with(kTemporaryMarker)) return false;
+  for (char c : ending.substr(kTemporaryMarker.size()))
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return name.empty() || middle == name;
 }
 
 }  // namespace
@@ -106,7 +124,7 @@ bool DiskFile::writeAtomically(const std::string& path, std::string_view data, s
   }
   std::string dir = parentDirectory(path);
   // A hidden name next to the target, so the rename never crosses file systems.
-  std::string temp = (dir == "/" ? "" : dir) + "/." + fileName(path) + ".tmp.XXXXXX";
+  std::string temp = (dir == "/" ? "" : dir) + "/" + temporaryPattern(DiskFile::fileName(path));
   Descriptor file(::mkstemp(temp.data()));
   if (file.get() < 0) {
     error = failure("cannot create a temporary file for", path, errno);
@@ -124,6 +142,28 @@ bool DiskFile::writeAtomically(const std::string& path, std::string_view data, s
   if (::rename(temp.c_str(), path.c_str()) != 0) return abandon("cannot replace");
   syncDirectory(dir);
   return true;
+}
+
+int DiskFile::removeAbandonedTemporaries(const std::string& dir, const std::string& name) {
+  std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(dir.c_str()), ::closedir);
+  if (!listing) return 0;
+  std::string prefix = dir.empty() || dir.back() == '/' ? dir : dir + "/";
+  int removed = 0;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    if (!isTemporaryOf(entry->d_name, name)) continue;
+    std::string path = prefix + entry->d_name;
+    if (isRegularFile(path) && ::unlink(path.c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+bool DiskFile::moveAside(const std::string& path, const std::string& suffix, std::string& keptAs,
+                         std::string& error) {
+  struct stat info {};
+  keptAs = path + suffix;
+  for (int number = 2; ::lstat(keptAs.c_str(), &info) == 0; ++number)
+    keptAs = path + suffix + "-" + std::to_string(number);
+  return rename(path, keptAs, error);
 }
 
 bool DiskFile::remove(const std::string& path, std::string& error) {
@@ -169,6 +209,11 @@ bool DiskFile::isRegularFile(const std::string& path) {
 bool DiskFile::isDirectory(const std::string& path) {
   struct stat info {};
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::string DiskFile::fileName(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 std::string DiskFile::parentDirectory(const std::string& path) {

@@ -26,6 +26,14 @@ class DiskFile {
   static bool writeAtomically(const std::string& path, std::string_view data, std::string& error,
                               mode_t mode = 0644);
 
+  // Removes the temporary files that interrupted writes (a crash, a kill) left in `dir`: those of
+  // `fileName` only, or of any file when it is "". Returns how many were removed.
+  static int removeAbandonedTemporaries(const std::string& dir, const std::string& fileName = "");
+  // Renames `path` to the first free name of `path` + `suffix`, `path` + `suffix` + "-2", ... (never
+  // replacing a file); the name used goes to `keptAs`.
+  static bool moveAside(const std::string& path, const std::string& suffix, std::string& keptAs,
+                        std::string& error);
+
   // Removes a file (not a directory).
   static bool remove(const std::string& path, std::string& error);
   // Renames `from` to `to`, replacing `to` when it exists (both on one file system).
@@ -35,6 +43,8 @@ class DiskFile {
 
   static bool isRegularFile(const std::string& path);
   static bool isDirectory(const std::string& path);
+  // The part after the last "/" ("a/b/c" -> "c").
+  static std::string fileName(const std::string& path);
   // The directory part of a path ("a/b/c" -> "a/b", "c" -> ".", "/c" -> "/").
   static std::string parentDirectory(const std::string& path);
 };

@@ -62,12 +62,19 @@ class FileUtils {
   static bool isAbsolutePath(const std::string& path);
   void purgeCachedEntries();
 
-  // The directory for downloaded and generated files, ending with "/"; created when missing.
+  // The directory for downloaded and generated files, ending with "/"; created when missing. Its
+  // first use after it is set removes the temporary files that interrupted writes left in it.
   // Default: userDataDirectory() + "files/". "" restores the default.
   std::string getWritablePath();
   void setWritablePath(const std::string& dir);
-  // The program's per-user data folder: $XDG_DATA_HOME (or ~/.local/share) + "/mossberry/".
+  // The program's per-user data folder: $XDG_DATA_HOME (or ~/.local/share) + "/" + the data
+  // folder name + "/".
   static std::string userDataDirectory();
+  // The data folder's name, given by the program before it touches any file (default: the name
+  // the program was started under). A name that is not one plain folder name ("", ".", "..",
+  // anything with a "/") is ignored with a log line.
+  static void setDataFolderName(const std::string& name);
+  static std::string getDataFolderName();
 
   // Reading a name or path; a missing file gives nullopt / "" / an empty container.
   std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& nameOrPath);

@@ -198,6 +198,7 @@ class TreeReader {
   }
 
   // The element's character data, CDATA sections included; a leaf holds no elements.
+ public:
   bool textOf(const pugi::xml_node& node, std::string& text) {
     text.clear();
     for (const pugi::xml_node& child : node.children()) {
@@ -209,8 +210,20 @@ class TreeReader {
     return true;
   }
 
+ private:
   std::string error_;
 };
+
+// Loads the XML tree; on a syntax fault `document` keeps what was read up to it.
+bool loadXml(std::string_view xml, pugi::xml_document& document, std::string& error) {
+  // Keep the blank text of a lone leaf ("<string> </string>"), drop the indentation between elements.
+  unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single;
+  pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_auto);
+  if (parsed) return true;
+  error = std::string("not well-formed XML (") + parsed.description() + ") at offset " +
+          std::to_string(parsed.offset);
+  return false;
+}
 
 bool parseDocument(std::string_view xml, Value& out, std::string& error) {
   if (isBlank(xml)) {
@@ -218,14 +231,7 @@ bool parseDocument(std::string_view xml, Value& out, std::string& error) {
     return false;
   }
   pugi::xml_document document;
-  // Keep the blank text of a lone leaf ("<string> </string>"), drop the indentation between elements.
-  unsigned int options = pugi::parse_default | pugi::parse_ws_pcdata_single;
-  pugi::xml_parse_result parsed = document.load_buffer(xml.data(), xml.size(), options, pugi::encoding_auto);
-  if (!parsed) {
-    error = std::string("not well-formed XML (") + parsed.description() + ") at offset " +
-            std::to_string(parsed.offset);
-    return false;
-  }
+  if (!loadXml(xml, document, error)) return false;
   TreeReader reader;
   pugi::xml_node root;
   bool ok = reader.onlyElement(document, root);
@@ -237,6 +243,45 @@ bool parseDocument(std::string_view xml, Value& out, std::string& error) {
   if (ok) ok = reader.read(root, 1, out);
   if (!ok) error = "malformed: " + reader.error();
   return ok;
+}
+
+// The top dictionary of a document that may be damaged: the element under <plist>, or the root.
+pugi::xml_node topDictionary(const pugi::xml_document& document) {
+  pugi::xml_node root = document.first_child();
+  while (root && root.type() != pugi::node_element) root = root.next_sibling();
+  if (root && std::strcmp(root.name(), "plist") == 0) {
+    root = root.first_child();
+    while (root && root.type() != pugi::node_element) root = root.next_sibling();
+  }
+  return root && std::strcmp(root.name(), "dict") == 0 ? root : pugi::xml_node();
+}
+
+// Every key of `dict` whose value reads whole; the first fault met is kept in `problem`.
+void salvageEntries(const pugi::xml_node& dict, bool lastIsUnfinished, ValueMap& out, std::string& problem) {
+  std::vector<pugi::xml_node> elements;
+  for (const pugi::xml_node& child : dict.children())
+    if (child.type() == pugi::node_element) elements.push_back(child);
+  // Reading stopped inside the last element: its text may be cut short.
+  if (lastIsUnfinished && !elements.empty()) elements.pop_back();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    TreeReader reader;
+    std::string key;
+    bool isKey = std::strcmp(elements[i].name(), "key") == 0;
+    bool hasValue = i + 1 < elements.size() && std::strcmp(elements[i + 1].name(), "key") != 0;
+    if (!isKey || !hasValue) {
+      if (problem.empty())
+        problem = formatString("malformed: <%s> without its pair at offset %td", elements[i].name(),
+                               elements[i].offset_debug());
+      continue;
+    }
+    Value value;
+    if (reader.textOf(elements[i], key) && reader.read(elements[i + 1], 2, value)) {
+      out.set(key, std::move(value));
+    } else if (problem.empty()) {
+      problem = "malformed: " + reader.error();
+    }
+    ++i;
+  }
 }
 
 Value parseOrLog(std::string_view xml, std::string_view source) {
@@ -468,6 +513,32 @@ ValueMap Plist::parseMap(std::string_view xml, std::string_view source) {
 
 ValueVector Plist::parseVector(std::string_view xml, std::string_view source) {
   return expectVector(parseOrLog(xml, source), source);
+}
+
+bool Plist::salvageMap(std::string_view xml, ValueMap& out, std::string& problem) {
+  out = ValueMap();
+  problem.clear();
+  if (isBlank(xml)) {
+    problem = "empty";
+    return false;
+  }
+  Value whole;
+  if (parseDocument(xml, whole, problem) && whole.getType() == Value::Type::Map) {
+    out = std::move(whole.asValueMap());
+    return true;
+  }
+  pugi::xml_document document;
+  std::string syntax;
+  bool wellFormed = loadXml(xml, document, syntax);
+  pugi::xml_node dict = topDictionary(document);
+  if (!dict) {
+    if (problem.empty()) problem = "holds no dictionary";
+    return false;
+  }
+  std::string entryProblem;
+  salvageEntries(dict, !wellFormed, out, entryProblem);
+  if (problem.empty()) problem = wellFormed ? entryProblem : syntax;
+  return false;
 }
 
 std::string Plist::serialize(const Value& value) {

@@ -40,6 +40,12 @@ class Plist {
   static ValueMap parseMap(std::string_view xml, std::string_view source = "plist text");
   static ValueVector parseVector(std::string_view xml, std::string_view source = "plist text");
 
+  // For a dictionary the program must not lose (the settings store): true when `xml` reads whole as
+  // a dictionary. Otherwise false, with `problem` saying why (never logged) and `out` holding the
+  // entries that could still be read: every top-level entry whose value reads whole, up to the place
+  // where broken XML stops the reading (the entry being read there is left out).
+  static bool salvageMap(std::string_view xml, ValueMap& out, std::string& problem);
+
   // The whole document for a value (a map or a vector at the top, usually).
   static std::string serialize(const Value& value);
   // Atomic writes (temporary file, flush, rename); false and one log line on failure.

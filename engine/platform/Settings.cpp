@@ -17,6 +17,9 @@ std::string defaultStorePath() {
   return FileUtils::userDataDirectory() + "settings.plist";
 }
 
+// The name an unreadable store is kept under, beside the store: "settings.plist.unreadable".
+constexpr const char* kUnreadableSuffix = ".unreadable";
+
 bool pathExists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
@@ -40,6 +43,7 @@ void Settings::setStorePath(const std::string& fullPath) {
   storePath_ = fullPath.empty() ? defaultStorePath() : fullPath;
   values_.clear();
   loaded_ = false;
+  unreadableInTheWay_ = false;
 }
 
 std::string Settings::getStorePath() const {
@@ -50,12 +54,32 @@ std::string Settings::getStorePath() const {
 void Settings::loadIfNeededLocked() {
   if (loaded_) return;
   loaded_ = true;
+  std::string dir = DiskFile::parentDirectory(storePath_);
+  if (int removed = DiskFile::removeAbandonedTemporaries(dir, DiskFile::fileName(storePath_)))
+    logf(kTag, "removed %d temporary file(s) of interrupted settings writes in %s", removed, dir.c_str());
   if (!pathExists(storePath_)) {
     logf(kTag, "no settings store at %s yet: starting empty", storePath_.c_str());
     return;
   }
-  // A corrupt store reads as empty with Plist's own log line; the file stays until the next flush.
-  values_ = Plist::readMap(storePath_);
+  std::string text, problem;
+  if (DiskFile::readText(storePath_, text, problem) && Plist::salvageMap(text, values_, problem)) return;
+  keepUnreadableStoreLocked(problem);
+}
+
+// A store that cannot be read whole still holds the player's state: it is never written over.
+bool Settings::keepUnreadableStoreLocked(const std::string& problem) {
+  std::string keptAs, error;
+  if (DiskFile::moveAside(storePath_, kUnreadableSuffix, keptAs, error)) {
+    unreadableInTheWay_ = false;
+    logf(kTag,
+         "the settings store cannot be read whole (%s): kept as %s; starting from the %zu value(s) read",
+         problem.c_str(), keptAs.c_str(), values_.size());
+    return true;
+  }
+  unreadableInTheWay_ = true;
+  logf(kTag, "the settings store cannot be read whole (%s) nor kept aside (%s): nothing is saved over it",
+       problem.c_str(), error.c_str());
+  return false;
 }
 
 const Value* Settings::findLocked(const std::string& key) {
@@ -115,6 +139,11 @@ void Settings::setStringForKey(const std::string& key, const std::string& value)
 bool Settings::flush() {
   std::lock_guard lock(mutex_);
   loadIfNeededLocked();
+  if (unreadableInTheWay_ && pathExists(storePath_) && !keepUnreadableStoreLocked("still")) {
+    log(kTag, "settings not saved: the unreadable store is still in the way");
+    return false;
+  }
+  unreadableInTheWay_ = false;
   std::string error;
   bool written = DiskFile::makeDirectories(DiskFile::parentDirectory(storePath_), error) &&
                  DiskFile::writeAtomically(storePath_, Plist::serialize(Value(values_)), error, 0600);

@@ -15,8 +15,11 @@ namespace engine {
 // does (a stored "12" read as an integer is 12).
 //
 // The store lives in one file outside the writable directory, so no downloaded file can replace it.
-// It is loaded on first use; a missing or corrupt file starts an empty store with one log line and is
-// left alone until the next successful flush replaces it.
+// It is loaded on first use, which also removes the temporary files of flushes a crash interrupted.
+// A missing file starts an empty store. A file that cannot be read whole (broken XML, a value that is
+// not one, no read permission) is never thrown away nor written over: it is renamed beside the store
+// ("settings.plist.unreadable", then "-2", ...) with one log line, and the store starts from the
+// entries that could still be read. When it cannot be moved, flush() refuses to replace it.
 //
 //   auto* settings = Settings::getInstance();
 //   if (settings->getBoolForKey("musicOn", true)) { /* play */ }
@@ -55,10 +58,12 @@ class Settings {
   const Value* findLocked(const std::string& key);
   void setLocked(const std::string& key, Value value);
   void loadIfNeededLocked();
+  bool keepUnreadableStoreLocked(const std::string& problem);
 
   mutable std::mutex mutex_;
   std::string storePath_;
   bool loaded_ = false;
+  bool unreadableInTheWay_ = false;  // an unreadable store file could not be moved aside
   ValueMap values_;
 };
 

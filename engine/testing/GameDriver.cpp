@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
+#include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 
@@ -21,6 +22,26 @@ std::vector<TouchInput> fingerAt(int finger, Vec2 point) {
   Vec2 frame = GameDriver::designToFrame(point);
   return {TouchInput{finger, frame.x, frame.y}};
 }
+
+// The first node below `root` (not `root` itself) that ends the path `tags[from..]`, every step
+// under the one before it; hidden branches are skipped whole.
+Node* findVisiblePathBelow(const Node* root, const std::vector<int>& tags, std::size_t from) {
+  for (Node* child : root->getChildren()) {
+    if (!child->isVisible()) continue;
+    if (child->getTag() == tags[from]) {
+      if (from + 1 == tags.size()) return child;
+      if (Node* found = findVisiblePathBelow(child, tags, from + 1)) return found;
+    }
+    if (Node* found = findVisiblePathBelow(child, tags, from)) return found;
+  }
+  return nullptr;
+}
+
+std::string describePath(const std::vector<int>& tags) {
+  std::string text;
+  for (int tag : tags) text += (text.empty() ? "" : " ") + std::to_string(tag);
+  return text;
+}
 }  // namespace
 
 void GameDriver::runFrames(int frames) {
@@ -29,6 +50,10 @@ void GameDriver::runFrames(int frames) {
     // that its answer arrives in the next frame on every run.
     if (!TextureCache::getInstance()->waitForAsyncLoads(kAsyncLoadTimeout)) {
       log("GameDriver", "asynchronous texture loads still running after the time-out");
+    }
+    // The same for HTTP transfers: a loopback server answers in real time, between frames.
+    if (!HttpClient::waitForTransfers(kAsyncLoadTimeout)) {
+      log("GameDriver", "HTTP transfers still running after the time-out");
     }
     Director::getInstance()->mainLoop(kFrame);
     elapsed_ += kFrame;
@@ -52,6 +77,16 @@ bool GameDriver::tapNode(int tag) {
   Node* node = findNodeByTag(scene(), tag);
   if (!node) {
     logf("GameDriver", "no node with tag %d to tap", tag);
+    return false;
+  }
+  tap(worldCentre(node));
+  return true;
+}
+
+bool GameDriver::tapNodePath(const std::vector<int>& tags) {
+  Node* node = findVisibleNodeByTagPath(scene(), tags);
+  if (!node) {
+    logf("GameDriver", "no visible node with the tag path %s to tap", describePath(tags).c_str());
     return false;
   }
   tap(worldCentre(node));
@@ -112,6 +147,15 @@ Node* GameDriver::findNodeByTag(Node* root, int tag) {
 
 Node* GameDriver::findNodeByName(Node* root, const std::string& name) {
   return findNode(root, [&name](const Node& node) { return node.getName() == name; });
+}
+
+Node* GameDriver::findVisibleNodeByTagPath(Node* root, const std::vector<int>& tags) {
+  if (!root || tags.empty() || !root->isVisibleInTree()) return nullptr;
+  if (root->getTag() == tags[0]) {
+    if (tags.size() == 1) return root;
+    if (Node* found = findVisiblePathBelow(root, tags, 1)) return found;
+  }
+  return findVisiblePathBelow(root, tags, 0);
 }
 
 Vec2 GameDriver::worldCentre(const Node* node) {

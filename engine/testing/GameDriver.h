@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 
@@ -40,6 +41,9 @@ class GameDriver {
   // Taps the middle of the world box of the first node with `tag` in the running scene; false
   // (with a log line) when there is none.
   bool tapNode(int tag);
+  // Taps the middle of the first node (see findVisibleNodeByTagPath) that `tags` lead to; false
+  // (with a log line) when there is none.
+  bool tapNodePath(const std::vector<int>& tags);
   // Down at `from`, one move per frame for `seconds` (at least one frame), up at `to`.
   void drag(Vec2 from, Vec2 to, float seconds, int finger = 0);
   void touchDown(int finger, Vec2 point);
@@ -58,6 +62,10 @@ class GameDriver {
   static Node* findNode(Node* root, const std::function<bool(const Node&)>& matches);
   static Node* findNodeByTag(Node* root, int tag);
   static Node* findNodeByName(Node* root, const std::string& name);
+  // The first node shown on screen (visible, and every ancestor too) with the last of `tags`,
+  // lying under a node with the tag before it, and so on up to the first (each under the one
+  // before it at any depth, as in {gate, keypad, 801}); null for an empty path or none.
+  static Node* findVisibleNodeByTagPath(Node* root, const std::vector<int>& tags);
   // The middle of a node's content in world (design) points.
   static Vec2 worldCentre(const Node* node);
   // A design point (y up) as the frame pixel (y down) the platform would report.

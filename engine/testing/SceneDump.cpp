@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -13,9 +14,10 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kCommonFields = {
-    "kind",          "tag",     "name",  "position", "box",     "z",       "visible",
-    "visibleInTree", "opacity", "scale", "rotation", "actions", "children"};
+constexpr std::array<std::string_view, 16> kCommonFields = {
+    "kind",          "tag",     "name",  "position", "box",     "z",      "visible",
+    "visibleInTree", "opacity", "scale", "rotation", "actions", "paused", "touchListeners",
+    "touchEnabled",  "children"};
 
 void writePoint(JsonOutput::Writer& writer, const char* key, Vec2 point) {
   writer.Key(key);
@@ -37,6 +39,22 @@ void writeBox(JsonOutput::Writer& writer, const Rect& box) {
     JsonOutput::writeNumber(writer, number);
   }
   writer.EndObject();
+}
+
+// How many touch listeners are tied to the node, and whether one of them hears touches now.
+void writeTouchListeners(JsonOutput::Writer& writer, const Node& node) {
+  unsigned count = 0;
+  bool hearing = false;
+  for (const EventListener* listener :
+       Director::getInstance()->getEventDispatcher()->getListenersForTarget(&node)) {
+    if (listener->getType() != EventListener::Type::TouchOneByOne) continue;
+    ++count;
+    hearing = hearing || (listener->isEnabled() && !listener->isPaused());
+  }
+  writer.Key("touchListeners");
+  writer.Uint(count);
+  writer.Key("touchEnabled");
+  writer.Bool(hearing);
 }
 
 }  // namespace
@@ -64,6 +82,9 @@ void SceneDump::writeNode(JsonOutput::Writer& writer, const Node& node) {
   JsonOutput::writeNumber(writer, node.getRotation());
   writer.Key("actions");
   writer.Uint64(node.getNumberOfRunningActions());
+  writer.Key("paused");
+  writer.Bool(node.isPaused());
+  writeTouchListeners(writer, node);
 
   ValueMap fields;
   node.describe(fields);

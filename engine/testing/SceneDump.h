@@ -14,9 +14,10 @@ class Node;
 //
 // Every node has: kind, tag, name, position {x, y}, box (world bounding box {x, y, width,
 // height}), z, visible, visibleInTree, opacity, scale {x, y}, rotation, actions (running count),
-// then the fields of its `describe()` (frame name, label text, ...), then children in drawing
-// order. A describe field may not reuse one of the common names; such a field is left out.
-// Without a running scene, "scene" is null.
+// paused, touchListeners (how many touch listeners are tied to the node), touchEnabled (whether
+// one of them hears touches now: enabled and not paused), then the fields of its `describe()`
+// (frame name, label text, ...), then children in drawing order. A describe field may not reuse
+// one of the common names; such a field is left out. Without a running scene, "scene" is null.
 class SceneDump {
  public:
   static std::string toJson(const Node* root);

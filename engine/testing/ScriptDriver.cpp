@@ -1,15 +1,19 @@
 #include "engine/testing/ScriptDriver.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/platform/DiskFile.h"
 #include "engine/platform/Settings.h"
 #include "engine/testing/JsonOutput.h"
 #include "engine/testing/SceneDump.h"
+#include "engine/testing/SoundDump.h"
 
 namespace engine {
 
@@ -30,6 +34,13 @@ bool parseNumber(const std::string& text, float& out) {
   if (end == text.c_str() || *end != '\0' || !std::isfinite(value)) return false;
   out = static_cast<float>(value);
   return true;
+}
+
+bool parseInteger(const std::string& text, long long& out) {
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtoll(text.c_str(), &end, 10);
+  return end != text.c_str() && *end == '\0' && errno == 0;
 }
 
 bool isFingerId(float id) {
@@ -81,6 +92,52 @@ const NumericStep kNumericSteps[] = {
        return true;
      }},
 };
+
+// Both random sequences the game draws from: lrand48's and the standard rand's.
+void seedRandomSequences(long long seed) {
+  engine::seedRandom(static_cast<long>(seed));
+  std::srand(static_cast<unsigned>(seed));
+}
+
+bool tapNodeStep(GameDriver& driver, const std::vector<std::string>& arguments, int lineNumber) {
+  std::vector<int> tags;
+  for (const std::string& argument : arguments) {
+    long long tag = 0;
+    if (!parseInteger(argument, tag) || tag < INT_MIN || tag > INT_MAX) {
+      logf(kTag, "line %d: 'tapnode' wants one or more tags: skipped", lineNumber);
+      return false;
+    }
+    tags.push_back(static_cast<int>(tag));
+  }
+  if (tags.empty()) {
+    logf(kTag, "line %d: 'tapnode' wants one or more tags: skipped", lineNumber);
+    return false;
+  }
+  if (driver.tapNodePath(tags)) return true;
+  logf(kTag, "line %d: 'tapnode' found no node shown with that tag path: skipped", lineNumber);
+  return false;
+}
+
+bool seedStep(const std::vector<std::string>& arguments, int lineNumber) {
+  long long seed = 0;
+  if (arguments.size() != 1 || !parseInteger(arguments[0], seed)) {
+    logf(kTag, "line %d: 'seed' wants one whole number: skipped", lineNumber);
+    return false;
+  }
+  seedRandomSequences(seed);
+  return true;
+}
+
+bool settingStep(const std::vector<std::string>& arguments, int lineNumber) {
+  if (arguments.empty()) {
+    logf(kTag, "line %d: 'setting' wants a key and a value: skipped", lineNumber);
+    return false;
+  }
+  std::string value;
+  for (std::size_t i = 1; i < arguments.size(); ++i) value += (i > 1 ? " " : "") + arguments[i];
+  Settings::getInstance()->setStringForKey(arguments[0], value);
+  return true;
+}
 
 std::string logText() {
   std::string text;
@@ -149,7 +206,10 @@ bool ScriptDriver::execute(const std::string& word, const std::vector<std::strin
     }
     return true;
   }
-  if (word == "shot" || word == "dump" || word == "settings" || word == "log") {
+  if (word == "tapnode") return tapNodeStep(driver_, arguments, lineNumber);
+  if (word == "seed") return seedStep(arguments, lineNumber);
+  if (word == "setting") return settingStep(arguments, lineNumber);
+  if (word == "shot" || word == "dump" || word == "settings" || word == "log" || word == "sounds") {
     if (arguments.size() != 1) {
       logf(kTag, "line %d: '%s' wants one file name: skipped", lineNumber, word.c_str());
       return false;
@@ -166,6 +226,7 @@ bool ScriptDriver::runOutput(const std::string& word, const std::string& file) {
   if (word == "settings")
     return JsonOutput::writeFile(path, JsonOutput::toJson(Settings::getInstance()->allValues()));
   if (word == "log") return JsonOutput::writeFile(path, logText());
+  if (word == "sounds") return SoundDump::writeRecording(path);
   if (!shot_) {
     logf(kTag, "shot %s: no renderer is built yet", file.c_str());
     return true;

@@ -13,14 +13,22 @@ namespace engine {
 //
 //   wait SECONDS            advance the virtual clock in 1/60 s frames
 //   tap X Y                 touch down and up at one point
+//   tapnode TAG [TAG ...]   tap the middle of the first node shown on screen with the last tag,
+//                           lying under a node with the tag before it, and so on (at any depth:
+//                           "tapnode 800 801" is key 801 of the panel 800); fails when none
 //   drag X1 Y1 X2 Y2 SECS   touch down, move in frames, up
 //   down ID X Y | move ID X Y | up ID X Y | cancel ID X Y
 //   tilt AX AY AZ           one accelerometer sample
 //   background | foreground the program's hooks
+//   seed N                  seed both random sequences (lrand48's and the standard rand's)
+//   setting KEY VALUE       store VALUE (the rest of the line, words joined by one space; "" when
+//                           none) as the text of KEY in the settings store, at once
 //   shot FILE.png           the renderer's hook
 //   dump FILE.json          the scene graph as JSON
 //   settings FILE.json      the settings store as JSON
 //   log FILE                the log lines so far, "[tag] text" each
+//   sounds FILE.json        the sound recording as JSON (see SoundDump); fails when the sound
+//                           plays on a device
 //
 // Blank lines and lines starting with '#' are skipped. A line that cannot be understood (unknown
 // word, missing or non-numeric arguments) gets a log line with its number and the script goes on.

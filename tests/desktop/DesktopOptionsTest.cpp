@@ -14,11 +14,30 @@ using Arguments = std::vector<std::string>;
 
 TEST(DesktopOptionsTest, EveryOptionIsRead) {
   std::string error;
-  auto options =
-      DesktopOptions::parse({"--headless", "--script", "run.txt", "--assets", "/a", "--data", "/d", "--size",
-                             "1280x720", "--lang", "fr", "--setting", "app_version=1.2=3", "--setting",
-                             "expansion_directory=", "--no-host", "--shot-every", "0.5", "out/shots"},
-                            error);
+  auto options = DesktopOptions::parse({"--headless",
+                                        "--script",
+                                        "run.txt",
+                                        "--assets",
+                                        "/a",
+                                        "--data",
+                                        "/d",
+                                        "--size",
+                                        "1280x720",
+                                        "--lang",
+                                        "fr",
+                                        "--setting",
+                                        "app_version=1.2=3",
+                                        "--setting",
+                                        "expansion_directory=",
+                                        "--no-host",
+                                        "--shot-every",
+                                        "0.5",
+                                        "out/shots",
+                                        "--content-server",
+                                        "http://127.0.0.1:8080",
+                                        "--clock",
+                                        "2200000000"},
+                                       error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
   EXPECT_TRUE(options->noHost);
@@ -30,8 +49,24 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(options->language, "fr");
   EXPECT_EQ(options->shotEvery, 0.5);
   EXPECT_EQ(options->shotDirectory, "out/shots");
+  EXPECT_EQ(options->clock, 2200000000);  // past 2038: needs 64 bits
   using Setting = std::pair<std::string, std::string>;
-  EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"}, {"expansion_directory", ""}}));
+  EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"},
+                                                     {"expansion_directory", ""},
+                                                     {"content_server", "http://127.0.0.1:8080"}}));
+}
+
+TEST(DesktopOptionsTest, TheEditionOptionsAreRead) {
+  std::string error;
+  auto options =
+      DesktopOptions::parse({"--edition-server", "http://127.0.0.1:8080/Rest/", "--sample-edition"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->editionServer, "http://127.0.0.1:8080/Rest/");
+  EXPECT_TRUE(options->sampleEdition);
+  auto defaults = DesktopOptions::parse({}, error);
+  ASSERT_TRUE(defaults);
+  EXPECT_EQ(defaults->editionServer, "");
+  EXPECT_FALSE(defaults->sampleEdition);
 }
 
 TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
@@ -43,6 +78,7 @@ TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
   EXPECT_EQ(options->width, 852);
   EXPECT_EQ(options->height, 640);
   EXPECT_EQ(options->shotEvery, 0);
+  EXPECT_FALSE(options->clock);  // the real time
 }
 
 struct BadCommandLine {
@@ -72,7 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"SettingWithoutKey", {"--setting", "=1"}, "=1"},
                       BadCommandLine{"ShotEveryZero", {"--shot-every", "0", "out"}, "\"0\""},
                       BadCommandLine{"ShotEveryNotANumber", {"--shot-every", "often", "out"}, "often"},
-                      BadCommandLine{"ShotEveryWithoutFolder", {"--shot-every", "1"}, "--shot-every"}),
+                      BadCommandLine{"ShotEveryWithoutFolder", {"--shot-every", "1"}, "--shot-every"},
+                      BadCommandLine{
+                          "EditionServerNotHttp", {"--edition-server", "file:///etc/"}, "file:///etc/"},
+                      BadCommandLine{"EditionServerMissing", {"--edition-server"}, "--edition-server"},
+                      BadCommandLine{"ClockNotANumber", {"--clock", "noon"}, "noon"},
+                      BadCommandLine{"ClockFraction", {"--clock", "1.5"}, "1.5"},
+                      BadCommandLine{"ClockBefore1970", {"--clock", "-1"}, "-1"},
+                      BadCommandLine{"ClockWithoutValue", {"--clock"}, "--clock"}),
     shelltest::CaseName());
 
 }  // namespace

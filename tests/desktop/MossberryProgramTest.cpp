@@ -90,6 +90,35 @@ TEST_F(MossberryProgramTest, AHeadlessScriptRunsTheGameAndWritesItsSettings) {
   EXPECT_NE(log.find("applicationWillEnterForeground"), std::string::npos) << log;
 }
 
+TEST_F(MossberryProgramTest, TheClockStartsWhereTheCommandLineSaysAndMovesWithTheFrames) {
+  // 2100-01-01: past the 32-bit end of Unix time.
+  constexpr std::int64_t kStart = 4102444800;
+  std::string script = writeScript("wait 90\nsettings " + (folder_ / "settings.json") + "\n");
+  ProgramRun run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data",
+                              folder_ / "data", "--clock", std::to_string(kStart), "--script", script});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  rapidjson::Document settings = readJson("settings.json");
+  ASSERT_TRUE(settings.IsObject());
+  // The first start notes its minute.
+  EXPECT_EQ(settings["firstAppStrart"].GetInt64(), kStart / 60);
+}
+
+TEST_F(MossberryProgramTest, TwoRunsOfOneScriptOnOneClockAndSeedGiveTheSameDump) {
+  std::string menuFile = (std::filesystem::path(MOSSBERRY_ASSETS_DIR) / "menu.plist").string();
+  if (!std::filesystem::exists(menuFile)) GTEST_SKIP() << "the sample assets have no menu.plist yet";
+  std::string dumps[2];
+  for (int i = 0; i < 2; ++i) {
+    std::string name = "scene" + std::to_string(i) + ".json";
+    std::string script = writeScript("seed 7\nwait 3\ndump " + (folder_ / name) + "\n");
+    ProgramRun run = mossberry({"--headless", "--no-host", "--data", folder_ / ("data" + std::to_string(i)),
+                                "--clock", "1767225600", "--script", script});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    dumps[i] = folder_.read(name);
+  }
+  EXPECT_FALSE(dumps[0].empty());
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 TEST_F(MossberryProgramTest, TheWindowSizeSetsTheVisibleWidth) {
   std::string script = writeScript("wait 0.1\ndump " + (folder_ / "scene.json") + "\n");
   ProgramRun run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data",

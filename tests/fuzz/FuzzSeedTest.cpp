@@ -36,4 +36,12 @@ TEST(FuzzSeeds, SheetTargetHandlesEverySeed) {
   runSeeds("sheet", fuzzSheet);
 }
 
+TEST(FuzzSeeds, EditionTargetHandlesEverySeed) {
+  runSeeds("edition", fuzzEdition);
+}
+
+TEST(FuzzSeeds, AdListTargetHandlesEverySeed) {
+  runSeeds("adlist", fuzzAdList);
+}
+
 }  // namespace

@@ -214,6 +214,27 @@ TEST_F(FileUtilsFixture, AssetRootDefaultsToTheWorkingDirectoryAndEndsWithASlash
   EXPECT_EQ(files()->getAssetRoot(), cwd);
 }
 
+TEST_F(FileUtilsFixture, TheDataFolderIsNamedByTheProgram) {
+  const std::string given = FileUtils::getDataFolderName();
+  EXPECT_EQ(given, "mossberry");  // test programs give the game's name, as the desktop program does
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const std::string oldDataHome = dataHome ? dataHome : "";
+  ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  FileUtils::setDataFolderName("puzzle-two");
+  EXPECT_EQ(FileUtils::userDataDirectory(), dir / "data/puzzle-two/");
+  for (const char* bad : {"", ".", "..", "a/b", "/tmp"}) {
+    FileUtils::setDataFolderName(bad);
+    EXPECT_EQ(FileUtils::getDataFolderName(), "puzzle-two") << bad;
+  }
+  EXPECT_EQ(LogCapture::count("not one plain folder name", "FileUtils"), 5u);
+  FileUtils::setDataFolderName(given);
+  if (dataHome) {
+    ::setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+}
+
 TEST_F(FileUtilsFixture, WritablePathEndsWithASlashAndIsCreated) {
   files()->setWritablePath(dir / "data/writable");
   EXPECT_EQ(files()->getWritablePath(), dir / "data/writable/");
@@ -224,6 +245,23 @@ TEST_F(FileUtilsFixture, WritablePathEndsWithASlashAndIsCreated) {
   EXPECT_EQ(files()->getWritablePath(), dir / "blocker/sub/");
   EXPECT_EQ(files()->getWritablePath(), dir / "blocker/sub/");
   EXPECT_EQ(LogCapture::count("blocker", "FileUtils"), 1u);
+}
+
+// A write killed half-way leaves its temporary file; the first use of the folder in the next run
+// clears every such file and nothing else.
+TEST_F(FileUtilsFixture, TheWritableFolderLosesTheTemporaryFilesOfInterruptedWrites) {
+  dir.put("data/.prizes.plist.tmp.Qw3rTy", "<plist><dict><key>42</key>");
+  dir.put("data/.photo1.jpg.tmp.000aaa", "\xff\xd8");
+  dir.put("data/prizes.plist", "<plist><dict/></plist>");
+  dir.put("data/.hidden.tmp.txt", "kept");
+  dir.put("data/.prizes.plist.tmp.short", "kept: not six characters");
+  dir.put("data/sub/.deep.plist.tmp.Qw3rTy", "kept: only the folder itself is cleared");
+  files()->setWritablePath(dir / "data");
+  EXPECT_EQ(files()->getWritablePath(), dir / "data/");
+  EXPECT_FALSE(std::filesystem::exists(dir / "data/.prizes.plist.tmp.Qw3rTy"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "data/.photo1.jpg.tmp.000aaa"));
+  EXPECT_EQ(dir.entryCount("data"), 4u);
+  EXPECT_EQ(LogCapture::count("removed 2 temporary file(s)", "FileUtils"), 1u);
 }
 
 TEST_F(FileUtilsFixture, BytesAndTextRoundTripAndReplaceTheOldFile) {

@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
 
 #include "engine/base/Log.h"
 #include "engine/platform/Plist.h"
@@ -135,20 +140,112 @@ TEST_F(SettingsFixture, SettingAKeyAgainReplacesItsTypeAndKeepsItsPlace) {
   EXPECT_EQ(settings()->allValues(), (ValueMap{{"a", "one"}, {"b", 2}}));
 }
 
-TEST_F(SettingsFixture, ACorruptStoreStartsEmptyAndStaysUntilTheNextGoodFlush) {
-  dir.put("store/settings.plist", "<plist><dict><key>musicOn</key>");
-  restart();
-  EXPECT_TRUE(settings()->getBoolForKey("musicOn", true));
-  EXPECT_TRUE(settings()->allValues().empty());
-  EXPECT_EQ(logLines(), 1u);
-  EXPECT_TRUE(LogCapture::contains(storePath()));
+// Damaged stores: each is kept aside whole, the store starts from what can still be read, and the
+// next flush writes a fresh store beside the kept file.
+TEST_F(SettingsFixture, AnUnreadableStoreIsKeptAsideAndTheStoreStartsFromWhatCanBeRead) {
+  const std::string head = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict>";
+  const std::string good = "<key>firstAppStrart</key><integer>28512345</integer><key>musicOn</key><false/>";
+  struct Case {
+    const char* name;
+    std::string text;
+    ValueMap readable;
+  };
+  const ValueMap both{{"firstAppStrart", 28512345}, {"musicOn", false}};
+  const Case cases[] = {
+      {"one broken tag", head + good + "<key>gameName</key><strin>RoadMosaic</string></dict></plist>", both},
+      {"an integer out of range",
+       head + good + "<key>big</key><integer>99999999999999999999</integer></dict></plist>", both},
+      {"an unknown element amid good ones",
+       head + "<key>musicOn</key><false/><key>odd</key><colour>red</colour><key>soundOn</key><true/></dict></"
+              "plist>",
+       ValueMap{{"musicOn", false}, {"soundOn", true}}},
+      {"cut off in the middle of a value", head + good + "<key>gameName</key><string>Road", both},
+      {"a key without its value", head + good + "<key>lonely</key></dict></plist>", both},
+      {"an array at the top", "<plist><array><integer>1</integer></array></plist>", ValueMap()},
+      {"not XML at all", std::string("\x89PNG\r\n\x1a\n\0\0", 10), ValueMap()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir / "store");
+    dir.put("store/settings.plist", c.text);
+    restart();
+    EXPECT_EQ(settings()->allValues(), c.readable);
+    EXPECT_EQ(logLines(), 1u);
+    EXPECT_EQ(LogCapture::count("kept as " + storePath() + ".unreadable", "Settings"), 1u);
+    EXPECT_EQ(TempDir::slurp(storePath() + ".unreadable"), c.text);
+    EXPECT_FALSE(std::filesystem::exists(storePath()));
 
-  settings()->setBoolForKey("musicOn", false);
-  EXPECT_EQ(TempDir::slurp(storePath()), "<plist><dict><key>musicOn</key>");
-  ASSERT_TRUE(settings()->flush());
+    settings()->setIntegerForKey("StarsCount", 2);
+    ASSERT_TRUE(settings()->flush());
+    EXPECT_EQ(TempDir::slurp(storePath() + ".unreadable"), c.text);
+    restart();
+    ValueMap expected = c.readable;
+    expected.set("StarsCount", 2);
+    EXPECT_EQ(settings()->allValues(), expected);
+    EXPECT_EQ(logLines(), 0u);
+  }
+}
+
+TEST_F(SettingsFixture, ASecondUnreadableStoreKeepsTheFirstOneUntouched) {
+  dir.put("store/settings.plist", "<plist><dict><key>a</key>");
   restart();
-  EXPECT_EQ(settings()->allValues(), (ValueMap{{"musicOn", false}}));
-  EXPECT_EQ(logLines(), 0u);
+  settings()->allValues();
+  dir.put("store/settings.plist", "<plist><dict><key>b</key>");
+  restart();
+  settings()->allValues();
+  EXPECT_EQ(TempDir::slurp(storePath() + ".unreadable"), "<plist><dict><key>a</key>");
+  EXPECT_EQ(TempDir::slurp(storePath() + ".unreadable-2"), "<plist><dict><key>b</key>");
+  EXPECT_TRUE(LogCapture::contains(".unreadable-2", "Settings"));
+}
+
+// Runs `scenario` as an unprivileged user (in a child process when the test runs as root, which
+// reads every file); true when it returned true.
+bool asUnprivilegedUser(const std::function<bool()>& scenario) {
+  if (::geteuid() != 0) return scenario();
+  pid_t child = ::fork();
+  if (child == 0) {
+    bool passed = ::setgid(65534) == 0 && ::setuid(65534) == 0 && scenario();
+    std::_Exit(passed ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(SettingsFixture, AStoreWithoutReadPermissionIsKeptAsideNotReplaced) {
+  const std::string text = engine::Plist::serialize(Value(ValueMap{{"firstAppStrart", 1}}));
+  std::string path = dir.put("store/settings.plist", text);
+  ::chmod(path.c_str(), 0);
+  // Only the owner (the unprivileged user) may rename in the folder.
+  ::chmod((dir / "store").c_str(), 0777);
+  ::chmod(dir.path().c_str(), 0755);
+  ::chown(path.c_str(), 65534, 65534);
+  ::chown((dir / "store").c_str(), 65534, 65534);
+  bool passed = asUnprivilegedUser([&] {
+    restart();
+    bool started = settings()->allValues().empty() &&
+                   LogCapture::count("kept as " + path + ".unreadable", "Settings") == 1;
+    settings()->setIntegerForKey("StarsCount", 1);
+    return started && settings()->flush();
+  });
+  EXPECT_TRUE(passed);
+  EXPECT_EQ(TempDir::slurp(path + ".unreadable"), text);
+  EXPECT_EQ(engine::Plist::readMap(path), (ValueMap{{"StarsCount", 1}}));
+}
+
+// A flush killed half-way leaves its temporary file; the next start clears it and nothing else.
+TEST_F(SettingsFixture, TemporaryFilesOfInterruptedFlushesGoAtTheNextStart) {
+  dir.put("store/settings.plist", engine::Plist::serialize(Value(ValueMap{{"musicOn", false}})));
+  dir.put("store/.settings.plist.tmp.Ab12Cd", "<plist><dict><key>musicOn</key><tr");
+  dir.put("store/.settings.plist.tmp.x9Z8y7", "");
+  dir.put("store/.other.plist.tmp.Ab12Cd", "not ours");
+  dir.put("store/settings.plist.tmp", "not a temporary name");
+  restart();
+  EXPECT_FALSE(settings()->getBoolForKey("musicOn", true));
+  EXPECT_FALSE(std::filesystem::exists(dir / "store/.settings.plist.tmp.Ab12Cd"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "store/.settings.plist.tmp.x9Z8y7"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "store/.other.plist.tmp.Ab12Cd"));
+  EXPECT_TRUE(std::filesystem::exists(dir / "store/settings.plist.tmp"));
+  EXPECT_EQ(LogCapture::count("removed 2 temporary file(s)", "Settings"), 1u);
 }
 
 TEST_F(SettingsFixture, AStoreThatIsNotADictionaryStartsEmptyWithOneLine) {
@@ -159,13 +256,13 @@ TEST_F(SettingsFixture, AStoreThatIsNotADictionaryStartsEmptyWithOneLine) {
 }
 
 TEST_F(SettingsFixture, AFailedFlushKeepsTheValuesAndALaterFlushSavesThem) {
-  std::filesystem::create_directories(storePath() + "/in the way");  // a directory where the file goes
+  dir.put("store", "a file where the store's folder goes");
   settings()->setStringForKey("PhotoKey", "photo1.jpg");
   EXPECT_FALSE(settings()->flush());
   EXPECT_EQ(LogCapture::count("settings not saved", "Settings"), 1u);
   EXPECT_EQ(settings()->getStringForKey("PhotoKey", ""), "photo1.jpg");
 
-  std::filesystem::remove_all(storePath());
+  std::filesystem::remove_all(dir / "store");
   ASSERT_TRUE(settings()->flush());
   restart();
   EXPECT_EQ(settings()->getStringForKey("PhotoKey", ""), "photo1.jpg");

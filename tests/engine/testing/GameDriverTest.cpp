@@ -100,6 +100,54 @@ TEST_F(GameDriverTest, TapNodeTapsTheMiddleOfItsWorldBox) {
   EXPECT_TRUE(engine::LogCapture::contains("no node with tag 13"));
 }
 
+// A box of 20 x 20 at `x`, 0 under `parent`, with a tag.
+Node* box(Node* parent, int tag, float x, int z = 0) {
+  Node* node = Node::create();
+  node->setContentSize({20, 20});
+  node->setPosition({x, 0});
+  parent->addChild(node, z, tag);
+  return node;
+}
+
+TEST_F(GameDriverTest, ATagPathFindsTheFirstNodeShownUnderItsParents) {
+  // gate 800 > pad 5 > keys 801 (hidden), 802; a second 801 under a panel 900; a hidden gate.
+  Node* hiddenGate = box(scene, 800, 0, -1);
+  box(hiddenGate, 801, 0);
+  hiddenGate->setVisible(false);
+  Node* gate = box(scene, 800, 100);
+  Node* pad = box(gate, 5, 0);
+  Node* hiddenKey = box(pad, 801, 0);
+  hiddenKey->setVisible(false);
+  Node* key = box(pad, 802, 30);
+  Node* panel = box(scene, 900, 300);
+  Node* panelKey = box(panel, 801, 0);
+
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {800, 802}), key);  // at any depth
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {800, 5, 802}), key);
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {801}), panelKey);  // the others are hidden
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {800, 801}), nullptr);
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {900, 801}), panelKey);
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {802, 800}), nullptr);  // the order counts
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {}), nullptr);
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(nullptr, {800}), nullptr);
+
+  EXPECT_TRUE(driver.tapNodePath({800, 802}));
+  EXPECT_EQ(journal.entries, (Entries{"began 140,10 id 0", "ended 140,10 id 0"}));
+  EXPECT_FALSE(driver.tapNodePath({800, 801}));
+  EXPECT_TRUE(engine::LogCapture::contains("no visible node with the tag path 800 801"));
+}
+
+TEST_F(GameDriverTest, ATagPathPrefersTheFirstMatchInDrawingOrder) {
+  Node* later = box(scene, 7, 200, 2);
+  Node* earlier = box(scene, 7, 100, 1);
+  Node* inner = box(earlier, 7, 0);
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {7}), earlier);
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {7, 7}), inner);
+  later->setVisible(false);
+  earlier->setVisible(false);
+  EXPECT_EQ(GameDriver::findVisibleNodeByTagPath(scene, {7}), nullptr);
+}
+
 TEST_F(GameDriverTest, TiltReachesListenersOnlyWhileTheAccelerometerIsOn) {
   std::vector<double> stamps;
   director().getEventDispatcher()->addEventListenerWithFixedPriority(

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include "engine/core/EventDispatcher.h"
+#include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/scene/Layer.h"
 #include "support/EngineTest.h"
 #include "support/HookAction.h"
@@ -88,6 +90,42 @@ TEST_F(SceneDumpTest, ListsEveryNodeWithItsStateInDrawingOrder) {
   EXPECT_NEAR(entry["box"]["y"].GetDouble(), expected.origin.y, 1e-3);
   EXPECT_NEAR(entry["box"]["width"].GetDouble(), expected.size.width, 1e-3);
   EXPECT_NEAR(entry["box"]["height"].GetDouble(), expected.size.height, 1e-3);
+}
+
+TEST_F(SceneDumpTest, SaysWhetherANodeIsPausedAndHearsTouches) {
+  engine::Scene* scene = runScene();
+  engine::Layer* quiet = engine::Layer::create();  // no listener
+  engine::Layer* hearing = engine::Layer::create();
+  hearing->setTouchEnabled(true);
+  engine::Layer* paused = engine::Layer::create();
+  paused->setTouchEnabled(true);
+  engine::Layer* disabled = engine::Layer::create();
+  auto* listener = engine::EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+  listener->setEnabled(false);
+  director().getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, disabled);
+  int tag = 1;
+  for (Node* layer : {static_cast<Node*>(quiet), static_cast<Node*>(hearing), static_cast<Node*>(paused),
+                      static_cast<Node*>(disabled)})
+    scene->addChild(layer, 0, tag++);
+  paused->pause();
+
+  rapidjson::Document dump = dumpRunningScene();
+  const auto& children = dump["scene"]["children"];
+  struct Expected {
+    bool paused;
+    int listeners;
+    bool enabled;
+  };
+  const Expected expected[] = {{false, 0, false}, {false, 1, true}, {true, 1, false}, {false, 1, false}};
+  ASSERT_EQ(children.Size(), 4u);
+  for (unsigned i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(children[i]["paused"].GetBool(), expected[i].paused);
+    EXPECT_EQ(children[i]["touchListeners"].GetInt(), expected[i].listeners);
+    EXPECT_EQ(children[i]["touchEnabled"].GetBool(), expected[i].enabled);
+  }
+  EXPECT_FALSE(dump["scene"]["paused"].GetBool());
 }
 
 TEST_F(SceneDumpTest, WithoutASceneTheDumpSaysNull) {
