@@ -136,8 +136,8 @@ void GameApplication::setUpView() {
 
 void GameApplication::writeFirstRunSettings() {
   auto* settings = engine::Settings::getInstance();
-  if (settings->getIntegerForKey("firstAppStrart", 0) != 0) return;
-  settings->setIntegerForKey("firstAppStrart", static_cast<int>(engine::Clock::unixSeconds() / 60));
+  if (settings->getInteger64ForKey("firstAppStrart", 0) != 0) return;
+  settings->setInteger64ForKey("firstAppStrart", engine::Clock::unixSeconds() / 60);
   settings->setBoolForKey("IsRateGameBtnNeedToShow", true);
   settings->setStringForKey("gameName", "RoadMosaic");
   settings->flush();
@@ -153,7 +153,7 @@ void GameApplication::seedCategorySettings() {
     std::string key = categoryKey(number);
     std::string levels = menu.at(key).asValueMap().at("submenu_src").asString();
     if (levels.empty()) {
-      engine::logf(kTag, "menu.plist: category %s has no submenu_src; not seeded", key.c_str());
+      engine::warnf(kTag, "menu.plist: category %s has no submenu_src; not seeded", key.c_str());
       continue;
     }
     settings->setIntegerForKey(levels + "1", 3);
