@@ -10,9 +10,9 @@ void logEscapedException(const char* tag, const char* what, std::exception_ptr e
   try {
     std::rethrow_exception(error);
   } catch (const std::exception& e) {
-    logf(tag, "%s threw: %s", what, e.what());
+    warnf(tag, "%s threw: %s", what, e.what());
   } catch (...) {
-    logf(tag, "%s threw an exception of unknown kind", what);
+    warnf(tag, "%s threw an exception of unknown kind", what);
   }
 }
 

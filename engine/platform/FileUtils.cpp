@@ -301,7 +301,7 @@ bool FileUtils::copyFile(const std::string& from, const std::string& to) {
   std::vector<unsigned char> bytes;
   std::string error;
   if (!DiskFile::readBytes(from, bytes, error)) {
-    logf(kTag, "not copied to %s: %s", to.c_str(), error.c_str());
+    warnf(kTag, "not copied to %s: %s", to.c_str(), error.c_str());
     return false;
   }
   return writeDataToFile(std::span<const unsigned char>(bytes), to);
