@@ -167,6 +167,24 @@ TEST_F(Dragging, ATouchCancelledOverThePartsPlacePutsItThere) {
   EXPECT_EQ(p->getLocalZOrder(), 3);
 }
 
+TEST_F(Dragging, APlaceCatchesWithinAThirdOfItsOwnPartsSizeWhicheverPartComes) {
+  // Swap partners of different sizes: "1" is 120 x 120 (catching 40 around its place), "2" 60 x 60
+  // (catching 20 around its own).
+  writeLevelSheet({{1, 120}});
+  FixturePart big = {"1", {750, 500}, {60, 60}, "1", "wheel"};
+  FixturePart small = {"2", {100, 500}, {240, 150}, "1", "wheel"};
+  startLevel({big, small, threeParts()[2]});
+  ASSERT_FLOAT_EQ(part("1")->getContentSize().width, 120);
+  // The small part 30 from the big one's place: caught there.
+  drag(small.start, targetOf(big) + engine::Vec2(30, 0));
+  EXPECT_EQ(part("2")->getState(), PartStatePlaced);
+  EXPECT_TRUE(part("1")->isSlotTaken());
+  // The big part 30 from the small one's place: not caught there.
+  drag(big.start, targetOf(small) + engine::Vec2(30, 0));
+  EXPECT_EQ(part("1")->getState(), PartStateReturning);
+  EXPECT_FALSE(part("2")->isSlotTaken());
+}
+
 TEST_F(Dragging, SwapPartnersTakeEitherPlaceAndThenOnlyTheOneLeft) {
   FixturePart a = {"1", {100, 100}, {30, 30}, "1", "wheel"};
   FixturePart b = {"2", {100, 500}, {150, 100}, "1", "wheel"};
@@ -300,6 +318,57 @@ TEST_F(Dragging, TapToPlaceSendsTheCurrentPartToAnAcceptingPlaceInOneSecond) {
   EXPECT_EQ(p->getLocalZOrder(), 3);
   EXPECT_EQ(starBursts(screen), 1u);
   EXPECT_TRUE(p->isTouchEnabled());
+}
+
+TEST_F(Dragging, TapToPlaceLowersOnlyTheSwapGroupOneOnceMore) {
+  struct Case {
+    std::optional<std::string> group;
+    int z;
+  };
+  for (const Case& c : {Case{std::nullopt, 3}, Case{"1", 2}, Case{"wheel", 3}}) {
+    SCOPED_TRACE(c.group.value_or("no group"));
+    FixturePart grouped = {"1", kFirst.start, kFirst.end, "1", c.group};
+    startLevel({grouped, kSecond});
+    PuzzlePart* p = part("1");
+    drag(kFirst.start, {500, 100});
+    tap(targetOf(kFirst));
+    runFor(1.1f);
+    ASSERT_EQ(p->getState(), PartStatePlaced);
+    EXPECT_EQ(p->getLocalZOrder(), c.z);
+    engine::Director::resetForTesting();
+  }
+}
+
+TEST_F(Dragging, ADropWherePlacesOverlapTakesOnlyOneOfThem) {
+  // Two places of one swap group overlap around `point`; a third part of the group is dropped there.
+  engine::Vec2 point = kCorner + engine::Vec2(40, 30);
+  FixturePart dropped = restingRightOf(point, "3", {250, 150}, "g");
+  startLevel({{"1", {100, 500}, {30, 30}, "1", "g"}, {"2", {750, 500}, {50, 30}, "1", "g"}, dropped});
+  engine::Vec2 inFlight = dropToPassHalfWayBack(dropped);
+  ASSERT_TRUE(part("1")->catches(inFlight));
+  ASSERT_TRUE(part("2")->catches(inFlight));
+  down(inFlight);
+  up(inFlight);
+  PuzzlePart* p = part("3");
+  EXPECT_EQ(p->getState(), PartStatePlaced);
+  EXPECT_NE(part("1")->isSlotTaken(), part("2")->isSlotTaken());
+  runFrames(1);
+  EXPECT_EQ(p->getPosition(), (part("1")->isSlotTaken() ? part("1") : part("2"))->getTargetPlace());
+}
+
+TEST_F(Dragging, TheFlyBackBlinksTheCurrentPartEvenWhenAnotherOneWasDropped) {
+  startLevel();
+  PuzzlePart* first = part("1");
+  PuzzlePart* second = part("2");
+  drag(kFirst.start, {500, 100});  // "1" flies back
+  runFor(0.3f);
+  drag(kSecond.start, {500, 500});  // "2" is the current part now, and flies back
+  engine::Vec2 inFlight = first->getPosition();
+  ASSERT_EQ(first->getState(), PartStateReturning);
+  drag(inFlight, {600, 300});  // caught in flight: "2" stays the current part
+  EXPECT_EQ(screen->getCurrentPart(), second);
+  EXPECT_NE(second->getActionByTag(PuzzlePart::kBlinkActionTag), nullptr);
+  EXPECT_EQ(first->getActionByTag(PuzzlePart::kBlinkActionTag), nullptr);
 }
 
 TEST_F(Dragging, OneTapToPlaceNeedsOneGrab) {
