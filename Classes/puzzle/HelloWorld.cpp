@@ -23,6 +23,7 @@
 #include "shell/MenuContentLayer.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
+#include "shell/SettingsLayer.h"
 
 namespace {
 
@@ -352,13 +353,15 @@ void HelloWorld::pauseOff() {
 
 // --- Extras -----------------------------------------------------------------------------------
 // Only what the menu needs in order to stand: the More Games card as promotional item, one of the
-// two sibling games, and the settings button. Their taps, the promotion rotation, the edition
-// item, the update-failed check and the prize-box row are not part of the menu yet.
+// two sibling games, and the settings button, which opens the settings screen. The other taps, the
+// promotion rotation, the edition item, the update-failed check and the prize-box row are not part
+// of the menu yet.
 
 void HelloWorld::addSettingsMenu() {
   CMenuButton* button =
       CMenuButton::getNewMenuButton(kTagSettingsButton, ButtonSettings, MusicPlistParser::getTrackName("btn"),
                                     this, &HelloWorld::menuSCallback, true);
+  if (button) button->setTag(kTagSettingsButton);
   engine::Menu* settingsMenu = engine::Menu::createWithArray({button});
   settingsMenu->setPosition(engine::Vec2(0, 0));
   settingsMenu->setEnabled(false);
@@ -394,7 +397,23 @@ void HelloWorld::checkUpdate() {}
 
 void HelloWorld::doAction(bool, int) {}
 
-void HelloWorld::menuSCallback(engine::Ref*) {}
+void HelloWorld::menuSCallback(engine::Ref* sender) {
+  auto* button = dynamic_cast<CMenuButton*>(sender);
+  if (!button) return;
+  if (button->getMenuButtonTag() == kTagSettingsButton) {
+    openSettings();
+  } else if (button->getMenuButtonTag() == kTagEndButton) {
+    engine::Director::getInstance()->end();
+  }
+}
+
+void HelloWorld::openSettings() {
+  if (menuContentLayer && menuContentLayer->getCarousel()) menuContentLayer->getCarousel()->setEnabled(false);
+  setTouchEnabled(false);
+  engine::Scene* scene = engine::Scene::create();
+  if (SettingsLayer* settings = SettingsLayer::getSLayer()) scene->addChild(settings);
+  engine::Director::getInstance()->replaceScene(scene);
+}
 
 void HelloWorld::extraItemTapped(int tag) {
   if (tag == kTagPromotionItem || tag == kTagFirstSiblingGame || tag == kTagSecondSiblingGame ||

@@ -29,6 +29,7 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   // Tags of the children and items.
   static constexpr int kTagSettingsMenu = 10;
   static constexpr int kTagSettingsButton = 8;
+  static constexpr int kTagEndButton = 6;  // ends the game; no button carries it
   static constexpr int kTagCarouselLayer = 11;
   static constexpr int kTagEditionMenu = 12;
   static constexpr int kTagLevelItem = 14;
@@ -109,6 +110,7 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   void extraItemTapped(int tag);
   void setChildPaused(int tag, bool paused);
   void openLevel(CustomMenuItem* item);
+  void openSettings();
 
   MenuContentLayer* menuContentLayer = nullptr;  // a child (tag 11)
   std::optional<std::vector<std::string>> validAdKeys;
