@@ -13,14 +13,17 @@ void writeLevels(Pack& pack);        // menu.plist, categories, levels and their
 void writeCars(Pack& pack);          // the prize car models and their part sheets
 void writePrizeScreens(Pack& pack);  // gift box, prize loading and collection screens
 
+// The parts write files of their own, so they are drawn side by side.
 inline void writeWholePack(Pack& pack) {
-  writeTexts(pack);
-  writeSounds(pack);
-  writeInterface(pack);
-  writeEffects(pack);
-  writeLevels(pack);
-  writeCars(pack);
-  writePrizeScreens(pack);
+  std::vector<std::function<bool()>> parts;
+  for (void (*part)(Pack&) :
+       {writeTexts, writeSounds, writeInterface, writeEffects, writeLevels, writeCars, writePrizeScreens}) {
+    parts.push_back([part, &pack] {
+      part(pack);
+      return true;
+    });
+  }
+  sideBySide(parts);
 }
 
 }  // namespace assets
