@@ -3,6 +3,9 @@
 #include <memory>
 #include <utility>
 
+#include "edition/BrandDetailsLayer.h"
+#include "edition/BrandSpriteController.h"
+#include "edition/UpdateBrandVersionDialog.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -12,6 +15,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -246,13 +250,24 @@ void HelloWorld::playBackgroundMusic() {
 // --- Taps -------------------------------------------------------------------------------------
 
 void HelloWorld::menuCallback(engine::Ref* sender) {
-  auto* item = dynamic_cast<CustomMenuItem*>(sender);
-  const int tag = item ? item->getTag() : engine::Node::kInvalidTag;
+  auto* node = dynamic_cast<engine::Node*>(sender);
+  const int tag = node ? node->getTag() : engine::Node::kInvalidTag;
   if (tag == kTagLevelItem) {
-    openLevel(item);
+    if (auto* item = dynamic_cast<CustomMenuItem*>(sender)) openLevel(item);
+    return;
+  }
+  if (tag == kTagEditionItem) {
+    openEditionDetails();
     return;
   }
   extraItemTapped(tag);
+}
+
+void HelloWorld::openEditionDetails() {
+  if (getChildByTag(kTagDetailsPanel)) return;
+  if (BrandDetailsLayer* panel = BrandDetailsLayer::getSLayer(this, SceneNameHelloWorld)) {
+    addChild(panel, 100, kTagDetailsPanel);
+  }
 }
 
 void HelloWorld::openLevel(CustomMenuItem* item) {
@@ -359,19 +374,54 @@ CustomMenuItem* HelloWorld::getSiblingGameMenuItem() {
   return item;
 }
 
-void HelloWorld::addEditionItem() {}
+// Only with an edition photo: an empty item of the photo's size takes the taps, and the photo
+// itself is drawn by the menu beneath it.
+void HelloWorld::addEditionItem() {
+  engine::Sprite* picture = BrandSpriteController::getBrandFileName("", SpriteTypeChild);
+  if (!picture) return;
+  const engine::Size size = picture->getContentSize();
+  engine::Sprite* normal = engine::Sprite::create();
+  engine::Sprite* selected = engine::Sprite::create();
+  normal->setContentSize(size);
+  selected->setContentSize(size);
+  auto* item =
+      engine::MenuItemSprite::create(normal, selected, [this](engine::Ref* sender) { menuCallback(sender); });
+  if (!item) return;
+  auto* director = engine::Director::getInstance();
+  const engine::Size visible = director->getVisibleSize();
+  const float sy = size.height > visible.height / 4 ? visible.height / 4 / size.height : 1;
+  const float sx = size.width > visible.width / 6 ? visible.width / 6 / size.width : 1;
+  const float scale = std::min(sx, sy);
+  const engine::Size window = director->getWinSize();
+  const engine::Vec2 place(window.width / 20, window.height * 7 / 10);
+  item->setScale(scale);
+  item->setAnchorPoint({0, 0});
+  item->setTag(kTagEditionItem);
+  item->setPosition(place);
+  engine::Menu* menu = engine::Menu::create(item);
+  menu->setPosition(0, 0);
+  addChild(menu, 2, kTagEditionMenu);
+  picture->setScale(scale);
+  picture->setAnchorPoint({0, 0});
+  picture->setPosition(place);
+  addChild(picture, 0);
+}
 
 void HelloWorld::drawBoxes() {}
 
-void HelloWorld::checkUpdate() {}
+// After a failed edition update: Try again or Restore, over the paused menu.
+void HelloWorld::checkUpdate() {
+  if (!engine::Settings::getInstance()->getBoolForKey("UpdateBrandContentFailed", false)) return;
+  pauseOn();
+  if (UpdateBrandVersionDialog* dialog = UpdateBrandVersionDialog::create(this)) addChild(dialog, 100);
+}
 
 void HelloWorld::doAction(bool, int) {}
 
 void HelloWorld::menuSCallback(engine::Ref*) {}
 
 void HelloWorld::extraItemTapped(int tag) {
-  if (tag == kTagPromotionItem || tag == kTagFirstSiblingGame || tag == kTagSecondSiblingGame ||
-      tag == kTagEditionItem) {
+  if (tag == kTagPromotionItem || tag == kTagFirstSiblingGame || tag == kTagSecondSiblingGame) {
     engine::logf(kTag, "item %d: nothing to open yet", tag);
   }
 }

@@ -38,6 +38,7 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   static constexpr int kTagSecondSiblingGame = 29;
   static constexpr int kTagRatingMenu = 30;
   static constexpr int kTagEditionItem = 999;
+  static constexpr int kTagDetailsPanel = 1250;
   static constexpr float kMusicVolume = 0.07f;
 
   // --- Making -----------------------------------------------------------------------------
@@ -101,6 +102,7 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   void addCarousel(const std::vector<engine::RefPtr<CustomMenuItem>>& items);
   void playBackgroundMusic();
   void addEditionItem();
+  void openEditionDetails();
   void extraItemTapped(int tag);
   void setChildPaused(int tag, bool paused);
   void openLevel(CustomMenuItem* item);

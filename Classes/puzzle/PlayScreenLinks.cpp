@@ -1,10 +1,12 @@
 #include "puzzle/PlayScreenLinks.h"
 
+#include "edition/BrandDetailsLayer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "puzzle/BalloonLayer.h"
 #include "puzzle/HelloWorld.h"
+#include "puzzle/PuzzleStartLayer.h"
 
 void PlayScreenLinks::runPictureAnimation(PuzzleStartLayer*, LevelConcatenator*) {}
 
@@ -14,8 +16,8 @@ engine::Layer* PlayScreenLinks::createBalloonLayer(int starsCount) {
   return balloons;
 }
 
-engine::Layer* PlayScreenLinks::createEditionDetailsPanel(PuzzleStartLayer*) {
-  return nullptr;
+engine::Layer* PlayScreenLinks::createEditionDetailsPanel(PuzzleStartLayer* screen) {
+  return BrandDetailsLayer::getSLayer(screen, SceneNamePuzzleStartLayer);
 }
 
 engine::Scene* PlayScreenLinks::createMainMenuScene(int category, int level) {

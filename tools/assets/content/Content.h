@@ -12,6 +12,7 @@ void writeEffects(Pack& pack);       // particle and effect pictures, balloons, 
 void writeLevels(Pack& pack);        // menu.plist, categories, levels and their sheets
 void writeCars(Pack& pack);          // the prize car models and their part sheets
 void writePrizeScreens(Pack& pack);  // gift box, prize loading and collection screens
+void writeSampleEdition(Pack& pack);  // an edition for --sample-edition, where no screen looks
 
 inline void writeWholePack(Pack& pack) {
   writeTexts(pack);
@@ -21,6 +22,7 @@ inline void writeWholePack(Pack& pack) {
   writeLevels(pack);
   writeCars(pack);
   writePrizeScreens(pack);
+  writeSampleEdition(pack);
 }
 
 }  // namespace assets
