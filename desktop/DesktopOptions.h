@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "shell/GameIdentity.h"
+
 // The command line of the `mossberry` program.
 struct DesktopOptions {
   bool headless = false;
@@ -16,8 +18,8 @@ struct DesktopOptions {
   std::string shotDirectory;  //   ... written into DIR
   std::string assets;         // --assets DIR (default: the sample asset pack of the build)
   std::string data;           // --data DIR: writable directory and settings store
-  int width = 852;            // --size WxH: the window (frame) size in pixels
-  int height = 640;
+  int width = GameIdentity::kDesignWidth;  // --size WxH: the window (frame) size in pixels
+  int height = GameIdentity::kDesignHeight;
   std::string language;                                       // --lang CODE
   std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
   std::string editionServer;   // --edition-server URL: the edition server's root (".../Rest/")

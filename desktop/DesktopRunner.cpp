@@ -21,11 +21,11 @@
 #include "engine/platform/Settings.h"
 #include "engine/testing/ScriptDriver.h"
 #include "shell/GameApplication.h"
+#include "shell/GameIdentity.h"
 
 namespace {
 
 constexpr const char* kTag = "desktop";
-constexpr const char* kWindowTitle = "Mossberry Pond Puzzle";
 
 // The application object lives until the process ends, as on the phone; it is never deleted.
 GameApplication* application = nullptr;
@@ -40,6 +40,7 @@ DesktopRunner::DesktopRunner(DesktopOptions options) : options_(std::move(option
 DesktopRunner::~DesktopRunner() = default;
 
 int DesktopRunner::run() {
+  useGameIdentity();
   if (!options_.headless && !openWindow()) return 1;
   prepareFiles();
   seedSettings();
@@ -59,9 +60,15 @@ int DesktopRunner::run() {
   return result;
 }
 
+// The engine knows no game: the data folder and the view it starts with are the game's.
+void DesktopRunner::useGameIdentity() {
+  engine::FileUtils::setDataFolderName(GameIdentity::kDataFolderName);
+  engine::Director::setDefaultViewSize(engine::Size(GameIdentity::kDesignWidth, GameIdentity::kDesignHeight));
+}
+
 bool DesktopRunner::openWindow() {
   std::string error;
-  window_ = SdlWindow::open(kWindowTitle, options_.width, options_.height, error);
+  window_ = SdlWindow::open(GameIdentity::kWindowTitle, options_.width, options_.height, error);
   if (window_) return true;
   std::fprintf(stderr, "mossberry: no window can be opened (%s); run with --headless (and --script FILE)\n",
                error.c_str());

@@ -23,6 +23,7 @@ class DesktopRunner {
   int run();
 
  private:
+  void useGameIdentity();
   bool openWindow();
   void prepareFiles();
   void seedSettings();

@@ -14,15 +14,15 @@
 #include "engine/scene/Scene.h"
 #include "shell/AdDownloader.h"
 #include "shell/ChartBoostHelper.h"
+#include "shell/GameIdentity.h"
 #include "shell/LoadScreen.h"
 
 namespace {
 
 constexpr const char* kTag = "GameApplication";
 
-// Layouts are made for this screen; the height is fixed and the visible width follows the aspect ratio.
-constexpr float kDesignWidth = 852;
-constexpr float kDesignHeight = 640;
+constexpr float kDesignWidth = GameIdentity::kDesignWidth;
+constexpr float kDesignHeight = GameIdentity::kDesignHeight;
 // The height the bundled pictures are drawn for.
 constexpr float kResourceHeight = 640;
 // Frame size of the view when the platform has not made one yet.

@@ -19,21 +19,50 @@ namespace engine {
 
 namespace {
 constexpr float kMaxFrameTime = 0.5f;
-constexpr float kDefaultFrameWidth = 852;
-constexpr float kDesignHeight = 640;
+
+// The default view's size until the program gives its game's.
+Size& defaultViewSize() {
+  static Size size(480, 320);
+  return size;
+}
+
+// The instance once it is made: setting the default view size must not make it.
+Director*& sharedDirector() {
+  static Director* director = nullptr;
+  return director;
+}
 }  // namespace
 
 Director* Director::getInstance() {
   // Never destroyed: nodes freed while the process exits may still reach it.
-  static Director* director = new Director();
+  static Director* director = sharedDirector() = new Director();
   return director;
+}
+
+void Director::setDefaultViewSize(Size size) {
+  if (!(size.width >= 1 && size.height >= 1)) {
+    logf("Director", "default view size %gx%g ignored", size.width, size.height);
+    return;
+  }
+  defaultViewSize() = size;
+  if (Director* director = sharedDirector()) director->sizeDefaultView();
+}
+
+Size Director::getDefaultViewSize() {
+  return defaultViewSize();
+}
+
+void Director::sizeDefaultView() {
+  const Size& size = defaultViewSize();
+  defaultView_->setFrameSize(size.width, size.height);
+  defaultView_->setDesignResolutionSize(size.width, size.height, ResolutionPolicy::FixedHeight);
 }
 
 Director::Director()
     : scheduler_(std::make_unique<Scheduler>()),
       actionManager_(std::make_unique<ActionManager>()),
       eventDispatcher_(std::make_unique<EventDispatcher>()) {
-  defaultView_ = GLView::create("Mossberry");
+  defaultView_ = GLView::create("default");
   restoreDefaults();
   // Render textures draw through the software renderer unless someone installs another drawer.
   SceneRenderer::installRenderTextureDrawer();
@@ -42,8 +71,7 @@ Director::Director()
 Director::~Director() = default;
 
 void Director::restoreDefaults() {
-  defaultView_->setFrameSize(kDefaultFrameWidth, kDesignHeight);
-  defaultView_->setDesignResolutionSize(kDefaultFrameWidth, kDesignHeight, ResolutionPolicy::FixedHeight);
+  sizeDefaultView();
   view_ = defaultView_;
   animating_ = true;
   displayStats_ = false;

@@ -65,7 +65,11 @@ class Director {
   bool isEnded() const { return ended_; }
 
   // --- View -------------------------------------------------------------------------------
-  // A default 852 x 640 view (design height 640) is there from the start.
+  // A default view is there from the start, and again after resetForTesting: a frame of the
+  // default view size in pixels showing as many design points (480 x 320 until the program gives
+  // the size its game is laid out for; a size below one pixel is ignored with a log line).
+  static void setDefaultViewSize(Size size);
+  static Size getDefaultViewSize();
   void setOpenGLView(GLView* view);
   GLView* getOpenGLView() const { return view_.get(); }
   Size getWinSize() const;
@@ -88,6 +92,7 @@ class Director {
   void swapScenes();
   void endScenes();
   void restoreDefaults();
+  void sizeDefaultView();
 
   RefPtr<Scene> runningScene_;
   RefPtr<Scene> nextScene_;

@@ -17,9 +17,9 @@ enum class ResolutionPolicy {
 // height; the visible width is frame width x design height / frame height, the visible origin is
 // (0, 0) and a frame pixel is `getScaleX()` design points wide.
 //
-//   auto* view = GLView::create("Mossberry");
-//   view->setFrameSize(852, 640);
-//   view->setDesignResolutionSize(852, 640, ResolutionPolicy::FixedHeight);
+//   auto* view = GLView::create("desktop");
+//   view->setFrameSize(1280, 720);
+//   view->setDesignResolutionSize(1024, 768, ResolutionPolicy::FixedHeight);   // 1280 x 768 visible
 //   Director::getInstance()->setOpenGLView(view);
 class GLView : public Ref {
  public:
@@ -51,9 +51,9 @@ class GLView : public Ref {
   void updateDesignSize();
 
   std::string name_;
-  Size frameSize_{852, 640};
-  float designHeight_ = 640;
-  Size designSize_{852, 640};
+  Size frameSize_{480, 320};
+  float designHeight_ = 320;
+  Size designSize_{480, 320};
   ResolutionPolicy policy_ = ResolutionPolicy::FixedHeight;
   float scale_ = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <pwd.h>
 #include <unistd.h>
+#include <cerrno>
 #include <cstdlib>
 
 #include "engine/base/Log.h"
@@ -30,6 +31,23 @@ std::string homeDirectory() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
   if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir) return entry->pw_dir;
   return "/tmp";
+}
+
+bool isPlainFolderName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+std::mutex& dataFolderMutex() {
+  static std::mutex mutex;
+  return mutex;
+}
+
+// The name the program was started under, as long as it makes a plain folder name.
+std::string& dataFolderName() {
+  static std::string name =
+      isPlainFolderName(program_invocation_short_name) ? program_invocation_short_name : "engine-program";
+  return name;
 }
 
 std::string defaultWritablePath() {
@@ -192,7 +210,21 @@ void FileUtils::setWritablePath(const std::string& dir) {
 std::string FileUtils::userDataDirectory() {
   const char* dataHome = std::getenv("XDG_DATA_HOME");
   std::string base = dataHome && *dataHome == '/' ? dataHome : homeDirectory() + "/.local/share";
-  return base + "/mossberry/";
+  return base + "/" + getDataFolderName() + "/";
+}
+
+void FileUtils::setDataFolderName(const std::string& name) {
+  if (!isPlainFolderName(name)) {
+    logf(kTag, "data folder name \"%s\" ignored: not one plain folder name", name.c_str());
+    return;
+  }
+  std::lock_guard lock(dataFolderMutex());
+  dataFolderName() = name;
+}
+
+std::string FileUtils::getDataFolderName() {
+  std::lock_guard lock(dataFolderMutex());
+  return dataFolderName();
 }
 
 std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::string& nameOrPath) {

@@ -62,8 +62,14 @@ class FileUtils {
   // Default: userDataDirectory() + "files/". "" restores the default.
   std::string getWritablePath();
   void setWritablePath(const std::string& dir);
-  // The program's per-user data folder: $XDG_DATA_HOME (or ~/.local/share) + "/mossberry/".
+  // The program's per-user data folder: $XDG_DATA_HOME (or ~/.local/share) + "/" + the data
+  // folder name + "/".
   static std::string userDataDirectory();
+  // The data folder's name, given by the program before it touches any file (default: the name
+  // the program was started under). A name that is not one plain folder name ("", ".", "..",
+  // anything with a "/") is ignored with a log line.
+  static void setDataFolderName(const std::string& name);
+  static std::string getDataFolderName();
 
   // Reading a name or path; a missing file gives nullopt / "" / an empty container.
   std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& nameOrPath);

@@ -184,7 +184,12 @@ TEST_F(MainRoadScriptTest, FivePicturesInARowOpenTheGiftBoxOnceAtTheFifth) {
   rapidjson::Document last = readDump("after5.json");
   EXPECT_EQ(nodesOfKind(last, "PrizeLayer").size(), 1u);
   EXPECT_EQ(nodesOfKind(last, "HelloWorld").size(), 0u);
-  EXPECT_EQ(occurrences(TempDir::slurp(folder_ / "log.txt"), "PrizeLayer opened"), 1u);
+  // The gift box has drawn and stored one car.
+  std::size_t prizeFiles = 0;
+  for (const auto& file : std::filesystem::directory_iterator(folder_ / "data/files")) {
+    if (file.path().string().ends_with("_prizeDictionary.plist")) ++prizeFiles;
+  }
+  EXPECT_EQ(prizeFiles, 1u);
   rapidjson::Document settings = readDump("settings.json");
   ASSERT_TRUE(settings.HasMember("StarsCount"));
   EXPECT_EQ(settings["StarsCount"].GetInt(), 0);

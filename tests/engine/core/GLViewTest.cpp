@@ -54,11 +54,28 @@ TEST_F(GLViewTest, FrameSizeChangeAfterTheDesignResolutionRecomputesIt) {
 
 TEST_F(GLViewTest, UnusableSizesAreIgnored) {
   engine::RefPtr<GLView> view = GLView::create("test");
+  view->setFrameSize(852, 640);
+  view->setDesignResolutionSize(852, 640, ResolutionPolicy::FixedHeight);
   view->setFrameSize(0, 480);
   view->setFrameSize(std::nanf(""), 480);
   view->setDesignResolutionSize(852, -5, ResolutionPolicy::FixedHeight);
   EXPECT_EQ(view->getFrameSize(), engine::Size(852, 640));
   EXPECT_EQ(view->getVisibleSize(), engine::Size(852, 640));
+}
+
+TEST_F(GLViewTest, TheDefaultViewHasTheSizeTheProgramGivesAndKeepsItAcrossResets) {
+  // Test programs give the game's design size before any test runs.
+  EXPECT_EQ(engine::Director::getDefaultViewSize(), engine::Size(852, 640));
+  EXPECT_EQ(director().getVisibleSize(), engine::Size(852, 640));
+  engine::Director::setDefaultViewSize(engine::Size(1024, 768));
+  EXPECT_EQ(director().getVisibleSize(), engine::Size(1024, 768));  // at once
+  engine::Director::resetForTesting();
+  EXPECT_EQ(director().getOpenGLView()->getFrameSize(), engine::Size(1024, 768));
+  engine::Director::setDefaultViewSize(engine::Size(0, 768));
+  EXPECT_TRUE(engine::LogCapture::contains("default view size 0x768 ignored", "Director"));
+  EXPECT_EQ(engine::Director::getDefaultViewSize(), engine::Size(1024, 768));
+  engine::Director::setDefaultViewSize(engine::Size(852, 640));
+  EXPECT_EQ(director().getVisibleSize(), engine::Size(852, 640));
 }
 
 TEST_F(GLViewTest, FrameToDesignDividesByTheScale) {

@@ -197,6 +197,27 @@ TEST_F(FileUtilsFixture, AssetRootDefaultsToTheWorkingDirectoryAndEndsWithASlash
   EXPECT_EQ(files()->getAssetRoot(), cwd);
 }
 
+TEST_F(FileUtilsFixture, TheDataFolderIsNamedByTheProgram) {
+  const std::string given = FileUtils::getDataFolderName();
+  EXPECT_EQ(given, "mossberry");  // test programs give the game's name, as the desktop program does
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const std::string oldDataHome = dataHome ? dataHome : "";
+  ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+  FileUtils::setDataFolderName("puzzle-two");
+  EXPECT_EQ(FileUtils::userDataDirectory(), dir / "data/puzzle-two/");
+  for (const char* bad : {"", ".", "..", "a/b", "/tmp"}) {
+    FileUtils::setDataFolderName(bad);
+    EXPECT_EQ(FileUtils::getDataFolderName(), "puzzle-two") << bad;
+  }
+  EXPECT_EQ(LogCapture::count("not one plain folder name", "FileUtils"), 5u);
+  FileUtils::setDataFolderName(given);
+  if (dataHome) {
+    ::setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_DATA_HOME");
+  }
+}
+
 TEST_F(FileUtilsFixture, WritablePathEndsWithASlashAndIsCreated) {
   files()->setWritablePath(dir / "data/writable");
   EXPECT_EQ(files()->getWritablePath(), dir / "data/writable/");
