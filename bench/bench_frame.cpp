@@ -35,13 +35,20 @@
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
+#include "puzzle/HelloWorld.h"
 #include "shell/GameApplication.h"
+#include "shell/LoadScreen.h"
 
 namespace {
 
 using namespace engine;
 
 constexpr float kFrame = 1.0f / 60;
+
+// The window's default size, one and a half and twice it, and a wide 1440p screen.
+void frameSizes(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Args({852, 640})->Args({1280, 960})->Args({1704, 1280})->Args({2560, 1440});
+}
 
 void useFrameSize(int width, int height) {
   Director::getInstance()->getOpenGLView()->setFrameSize(static_cast<float>(width),
@@ -168,15 +175,56 @@ void fullFrames(benchmark::State& state, bool (Game::*show)()) {
 void BM_MainMenuFrame(benchmark::State& state) {
   fullFrames(state, &Game::showMainMenu);
 }
-BENCHMARK(BM_MainMenuFrame)->Args({852, 640})->Args({1704, 1280})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MainMenuFrame)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
 
 void BM_PlayScreenWithFireworksFrame(benchmark::State& state) {
   fullFrames(state, &Game::showPlayScreenWithFireworks);
 }
-BENCHMARK(BM_PlayScreenWithFireworksFrame)
-    ->Args({852, 640})
-    ->Args({1704, 1280})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayScreenWithFireworksFrame)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
+
+// --- The logo screen's hand-over to the main menu ------------------------------------------------
+
+double millisecondsSince(std::chrono::steady_clock::time_point start);
+
+// The frame in which the logo screen, its 3.0 s floor passed and its loads answered, puts the main
+// menu on stage (the menu built in it), against building the menu with nothing decoded yet (every
+// picture read and decoded then, as a build without decoding ahead does). Each iteration starts
+// from a fresh logo screen with an empty texture cache.
+void BM_MainMenuHandOverFrame(benchmark::State& state) {
+  if (!Game::get().showMainMenu()) {
+    state.SkipWithError("the main menu did not come up on the sample pack");
+    return;
+  }
+  GameDriver driver;
+  double handOverMs = 0, coldMs = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene* logo = Scene::create();
+    logo->addChild(LoadScreen::create(SceneMain));
+    Director::getInstance()->replaceScene(logo);
+    driver.runFrames(2);
+    TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(30));
+    // Up to the floor; the menu is built in the frame that passes it and is on stage in the next.
+    double lastMs = 0;
+    for (int frame = 0; frame < 600 && isRunning("LoadScreen"); ++frame) {
+      auto start = std::chrono::steady_clock::now();
+      driver.runFrames(1);
+      double ms = millisecondsSince(start);
+      if (!isRunning("LoadScreen")) handOverMs += lastMs + ms;
+      lastMs = ms;
+    }
+    TextureCache::getInstance()->removeAllTextures();
+    auto start = std::chrono::steady_clock::now();
+    RefPtr<HelloWorld> cold(HelloWorld::createWithOffset(0));
+    coldMs += millisecondsSince(start);
+    state.ResumeTiming();
+  }
+  auto n = static_cast<double>(state.iterations());
+  state.counters["handover_ms"] = handOverMs / n;
+  state.counters["cold_build_ms"] = coldMs / n;
+  state.counters["handover_per_cold"] = handOverMs / coldMs;
+}
+BENCHMARK(BM_MainMenuHandOverFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- A comparable scene, and SDL's software renderer on it ----------------------------------------
 
@@ -237,7 +285,7 @@ void BM_ComparableSceneFrame(benchmark::State& state) {
   for (auto _ : state) Director::getInstance()->mainLoop(kFrame);
   useFrameSize(852, 640);
 }
-BENCHMARK(BM_ComparableSceneFrame)->Args({852, 640})->Args({1704, 1280})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparableSceneFrame)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
 
 // The same drawing through SDL's software renderer into a surface of the frame's size: every
 // sprite, spark and glyph one SDL_RenderCopyExF with its colour and alpha, additive sparks with
@@ -400,7 +448,7 @@ void BM_ComparableSceneDrawnBySdl(benchmark::State& state) {
   state.counters["engine_per_sdl"] = engineMs / sdlMs;
   useFrameSize(852, 640);
 }
-BENCHMARK(BM_ComparableSceneDrawnBySdl)->Args({852, 640})->Args({1704, 1280})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComparableSceneDrawnBySdl)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,10 +8,13 @@
 #include "engine/render/FrameBuffer.h"
 
 // Frame words hold r | g << 8 | b << 16 | a << 24: SDL's ABGR8888 packing, byte order r, g, b, a.
-static_assert(std::endian::native == std::endian::little, "frame words are uploaded as ABGR8888");
+static_assert(std::endian::native == std::endian::little, "frame words are copied as ABGR8888");
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
                                            std::string& error) {
+  // The window surface of X11 and Wayland is shared memory; without this SDL would try GL first
+  // (an environment variable of the same name still chooses otherwise).
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = SDL_GetError();
     return nullptr;
@@ -19,20 +22,16 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
   std::unique_ptr<SdlWindow> window(new SdlWindow());
   window->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                      height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window->window_) window->renderer_ = SDL_CreateRenderer(window->window_, -1, 0);
-  if (!window->renderer_) {
+  if (!window->window_ || !SDL_GetWindowSurface(window->window_)) {
     error = SDL_GetError();
     return nullptr;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(window->renderer_, &info) == 0)
-    engine::logf("SdlWindow", "window %dx%d shown through the %s renderer", width, height, info.name);
+  engine::logf("SdlWindow", "window %dx%d shown through the window surface", width, height);
   return window;
 }
 
 SdlWindow::~SdlWindow() {
-  if (texture_) SDL_DestroyTexture(texture_);
-  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (frame_) SDL_FreeSurface(frame_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -45,7 +44,8 @@ engine::Size SdlWindow::windowSize() const {
 
 engine::Size SdlWindow::pixelSize() const {
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return windowSize();
+  SDL_GetWindowSizeInPixels(window_, &width, &height);
+  if (width <= 0 || height <= 0) return windowSize();
   return {static_cast<float>(width), static_cast<float>(height)};
 }
 
@@ -53,24 +53,37 @@ std::uint32_t SdlWindow::windowId() const {
   return SDL_GetWindowID(window_);
 }
 
+SDL_Surface* SdlWindow::frameSurface(const engine::FrameBuffer& frame) {
+  if (frame_ && frame_->pixels == frame.data() && frame_->w == frame.width() && frame_->h == frame.height())
+    return frame_;
+  if (frame_) SDL_FreeSurface(frame_);
+  frame_ =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(frame.data()), frame.width(),
+                                         frame.height(), 32, frame.width() * 4, SDL_PIXELFORMAT_ABGR8888);
+  // The colours are premultiplied over opaque black: copied as they are, they show as they are.
+  if (frame_) SDL_SetSurfaceBlendMode(frame_, SDL_BLENDMODE_NONE);
+  return frame_;
+}
+
 void SdlWindow::present(const engine::FrameBuffer& frame) {
   if (frame.width() <= 0 || frame.height() <= 0) return;
-  if (!texture_ || textureWidth_ != frame.width() || textureHeight_ != frame.height()) {
-    if (texture_) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
-                                 frame.width(), frame.height());
-    if (!texture_) {
-      engine::logf("SdlWindow", "no %dx%d texture: %s", frame.width(), frame.height(), SDL_GetError());
-      return;
-    }
-    // The colours are premultiplied: copied over opaque black they show as they are.
-    SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    textureWidth_ = frame.width();
-    textureHeight_ = frame.height();
+  // Fetched each frame: a resize replaces the window's surface.
+  SDL_Surface* screen = SDL_GetWindowSurface(window_);
+  SDL_Surface* source = frameSurface(frame);
+  if (!screen || !source) {
+    engine::logf("SdlWindow", "the %dx%d frame cannot be shown: %s", frame.width(), frame.height(),
+                 SDL_GetError());
+    return;
   }
-  SDL_UpdateTexture(texture_, nullptr, frame.data(), frame.width() * 4);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  int copied = source->w == screen->w && source->h == screen->h
+                   ? SDL_BlitSurface(source, nullptr, screen, nullptr)
+                   : SDL_BlitScaled(source, nullptr, screen, nullptr);
+  if (copied != 0 || SDL_UpdateWindowSurface(window_) != 0) {
+    engine::logf("SdlWindow", "the frame was not shown: %s", SDL_GetError());
+    return;
+  }
+  if (!firstShown_) {
+    firstShown_ = true;
+    engine::logf("SdlWindow", "first frame shown, %dx%d", frame.width(), frame.height());
+  }
 }

@@ -7,15 +7,16 @@
 #include "engine/base/Geometry.h"
 
 struct SDL_Window;
-struct SDL_Renderer;
-struct SDL_Texture;
+struct SDL_Surface;
 
 namespace engine {
 class FrameBuffer;
 }
 
 // The desktop window the game is shown in: resizable, and showing each frame the renderer drew,
-// stretched over the whole window.
+// stretched over the whole window. The frame is the engine's own picture, so it is copied into the
+// window's surface as it is: no GL is loaded (on a machine without a GPU, GL in software costs
+// more to start and to hold than the whole game).
 //
 //   auto window = SdlWindow::open("Mossberry Pond Puzzle", 852, 640);
 //   if (!window) return 1;                 // no display
@@ -41,9 +42,10 @@ class SdlWindow {
  private:
   SdlWindow() = default;
 
+  // The frame's pixels seen as an SDL surface (no copy), remade when the frame moves or resizes.
+  SDL_Surface* frameSurface(const engine::FrameBuffer& frame);
+
   SDL_Window* window_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  SDL_Texture* texture_ = nullptr;  // streaming, the size of the last frame shown
-  int textureWidth_ = 0;
-  int textureHeight_ = 0;
+  SDL_Surface* frame_ = nullptr;
+  bool firstShown_ = false;
 };

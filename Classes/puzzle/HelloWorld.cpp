@@ -1,5 +1,7 @@
 #include "puzzle/HelloWorld.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -25,6 +27,7 @@
 #include "shell/MenuContentLayer.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
+#include "shell/SettingsLayer.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ constexpr const char* kMenuTextures[] = {"bg_menu.jpg", "menu_texture1.png", "me
                                          "menu_texture3.png"};
 constexpr const char* kMenuSheets[] = {"menu_texture1", "menu_texture2", "menu_texture3"};
 constexpr const char* kMoreGamesCard = "hd/moreGames/moreGamesCard.png";
+constexpr const char* kPrizeBoxes[] = {"PrizeBoxGray.png", "PrizeBoxColor.png"};
+// The sibling-game item shows one of the two, drawn by lot.
+constexpr const char* kSiblingGamePictures[] = {"hd/moreGames/GrandTiles.png", "hd/moreGames/Roadsters.png"};
 
 using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
 
@@ -110,10 +116,32 @@ bool HelloWorld::init() {
   addEditionItem();
   // The items keep their own sprites; the frames are not needed any more.
   engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-  engine::TextureCache::getInstance()->addImage("PrizeBoxGray.png");
-  engine::TextureCache::getInstance()->addImage("PrizeBoxColor.png");
+  for (const char* box : kPrizeBoxes) engine::TextureCache::getInstance()->addImage(box);
   drawBoxes();
   return true;
+}
+
+std::vector<std::string> HelloWorld::pictureFiles() {
+  std::vector<std::string> files(std::begin(kMenuTextures), std::end(kMenuTextures));
+  for (const char* sheet : kMenuSheets) files.push_back(std::string(sheet) + ".png");
+  auto* fileUtils = engine::FileUtils::getInstance();
+  for (const auto& [key, entry] : fileUtils->getValueMapFromFile(kMenuPlist)) {
+    const engine::ValueMap& category = entry.asValueMap();
+    const std::string name = category.at("category_name").asString();
+    if (const std::string background = category.at("bg_src").asString(); !background.empty())
+      files.push_back(background);
+    const std::string sheets = category.at("category_src").asString();
+    const int sheetCount =
+        sheets.empty() ? 0 : static_cast<int>(fileUtils->getValueMapFromFile(sheets).size());
+    for (int j = 1; j <= sheetCount; ++j) files.push_back(name + std::to_string(j) + ".png");
+  }
+  files.insert(files.end(), std::begin(kPrizeBoxes), std::end(kPrizeBoxes));
+  files.insert(files.end(), std::begin(kSiblingGamePictures), std::end(kSiblingGamePictures));
+  files.emplace_back(kMoreGamesCard);
+  files.emplace_back(CMenuButton::kSheetTexture);
+  std::sort(files.begin(), files.end());
+  files.erase(std::unique(files.begin(), files.end()), files.end());
+  return files;
 }
 
 void HelloWorld::loadMenuTextures() {
@@ -340,13 +368,15 @@ void HelloWorld::pauseOff() {
 
 // --- Extras -----------------------------------------------------------------------------------
 // Only what the menu needs in order to stand: the More Games card as promotional item, one of the
-// two sibling games, and the settings button. Their taps, the promotion rotation, the edition
-// item, the update-failed check and the prize-box row are not part of the menu yet.
+// two sibling games, and the settings button, which opens the settings screen. The other taps, the
+// promotion rotation, the edition item, the update-failed check and the prize-box row are not part
+// of the menu yet.
 
 void HelloWorld::addSettingsMenu() {
   CMenuButton* button =
       CMenuButton::getNewMenuButton(kTagSettingsButton, ButtonSettings, MusicPlistParser::getTrackName("btn"),
                                     this, &HelloWorld::menuSCallback, true);
+  if (button) button->setTag(kTagSettingsButton);
   engine::Menu* settingsMenu = engine::Menu::createWithArray({button});
   settingsMenu->setPosition(engine::Vec2(0, 0));
   settingsMenu->setEnabled(false);
@@ -364,7 +394,7 @@ CustomMenuItem* HelloWorld::getCustomAdMenuItem() {
 
 CustomMenuItem* HelloWorld::getSiblingGameMenuItem() {
   const bool second = engine::random() % 2 == 1;
-  const std::string picture = second ? "hd/moreGames/Roadsters.png" : "hd/moreGames/GrandTiles.png";
+  const std::string picture = kSiblingGamePictures[second ? 1 : 0];
   engine::Sprite* normal = engine::Sprite::create(picture);
   engine::Sprite* selected = engine::Sprite::create(picture);
   if (!normal || !selected) return nullptr;
@@ -418,7 +448,23 @@ void HelloWorld::checkUpdate() {
 
 void HelloWorld::doAction(bool, int) {}
 
-void HelloWorld::menuSCallback(engine::Ref*) {}
+void HelloWorld::menuSCallback(engine::Ref* sender) {
+  auto* button = dynamic_cast<CMenuButton*>(sender);
+  if (!button) return;
+  if (button->getMenuButtonTag() == kTagSettingsButton) {
+    openSettings();
+  } else if (button->getMenuButtonTag() == kTagEndButton) {
+    engine::Director::getInstance()->end();
+  }
+}
+
+void HelloWorld::openSettings() {
+  if (menuContentLayer && menuContentLayer->getCarousel()) menuContentLayer->getCarousel()->setEnabled(false);
+  setTouchEnabled(false);
+  engine::Scene* scene = engine::Scene::create();
+  if (SettingsLayer* settings = SettingsLayer::getSLayer()) scene->addChild(settings);
+  engine::Director::getInstance()->replaceScene(scene);
+}
 
 void HelloWorld::extraItemTapped(int tag) {
   if (tag == kTagPromotionItem || tag == kTagFirstSiblingGame || tag == kTagSecondSiblingGame) {

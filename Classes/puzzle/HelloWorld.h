@@ -29,6 +29,7 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   // Tags of the children and items.
   static constexpr int kTagSettingsMenu = 10;
   static constexpr int kTagSettingsButton = 8;
+  static constexpr int kTagEndButton = 6;  // ends the game; no button carries it
   static constexpr int kTagCarouselLayer = 11;
   static constexpr int kTagEditionMenu = 12;
   static constexpr int kTagLevelItem = 14;
@@ -51,6 +52,11 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   // Categories in order, with the level after level `level` (from 1) of category `category` (from
   // 0) in the centre.
   static HelloWorld* createWithOffset(int category, int level);
+  // Every picture file the menu loads as it is built, whatever its offset: its own textures, each
+  // category's background and sheets, the buttons' sheet, the prize boxes, the promotion card and
+  // both sibling-game pictures. The logo screen has them decoded while it
+  // waits, so that the menu comes on stage without decoding.
+  static std::vector<std::string> pictureFiles();
 
   const char* kindName() const override { return "HelloWorld"; }
 
@@ -106,6 +112,7 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   void extraItemTapped(int tag);
   void setChildPaused(int tag, bool paused);
   void openLevel(CustomMenuItem* item);
+  void openSettings();
 
   MenuContentLayer* menuContentLayer = nullptr;  // a child (tag 11)
   std::optional<std::vector<std::string>> validAdKeys;

@@ -175,6 +175,11 @@ void LoadScreen::loadMenuTextures() {
     engine::RefPtr<LoadScreen> self(this);
     textures->addImageAsync(file, [self](engine::Texture2D* texture) { self->logoCallBack(texture); });
   }
+  // The rest of what the main menu shows, decoded meanwhile on the loader thread (not waited for).
+  for (const std::string& file : HelloWorld::pictureFiles()) {
+    if (std::find(std::begin(kTextures), std::end(kTextures), file) == std::end(kTextures))
+      textures->addImageAsync(file, [](engine::Texture2D*) {});
+  }
 }
 
 void LoadScreen::logoTimer(float) {

@@ -81,21 +81,6 @@ struct SsePixel {
     __m128i v = _mm_add_epi16(_mm_mullo_epi16(x, y), _mm_set1_epi16(128));
     return _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_epi16(v, 8)), 8);
   }
-  // Bilinear sample from two texel pairs (left, right) of two rows.
-  static __m128i bilinear(const std::uint32_t* rowA, const std::uint32_t* rowB, std::uint32_t fx,
-                          std::uint32_t fy) {
-    __m128i zero = _mm_setzero_si128();
-    __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA)), zero);
-    __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB)), zero);
-    auto ix = static_cast<short>(256 - fx), x = static_cast<short>(fx);
-    __m128i wx = _mm_set_epi16(x, x, x, x, ix, ix, ix, ix);
-    __m128i t = _mm_mullo_epi16(top, wx), b = _mm_mullo_epi16(bottom, wx);
-    t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
-    b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
-    __m128i v = _mm_add_epi16(_mm_mullo_epi16(t, _mm_set1_epi16(static_cast<short>(256 - fy))),
-                              _mm_mullo_epi16(b, _mm_set1_epi16(static_cast<short>(fy))));
-    return _mm_srli_epi16(v, 8);
-  }
 };
 #endif
 
@@ -125,8 +110,21 @@ inline std::uint32_t sampleNearest(const TextureView& t, int x, int y) {
   return t.pixels[static_cast<std::ptrdiff_t>(y) * t.width + x];
 }
 
-bool isWhole(double value) {
-  return std::fabs(value - std::round(value)) < 1e-4;
+// std::lround for |value| < 2^31 (halves away from zero), without the library call: the
+// fraction is exact in double, so every result is lround's.
+inline std::int32_t roundToInt(double value) {
+  auto whole = static_cast<std::int64_t>(value);
+  double fraction = value - static_cast<double>(whole);
+  if (fraction >= 0.5) {
+    ++whole;
+  } else if (fraction <= -0.5) {
+    --whole;
+  }
+  return static_cast<std::int32_t>(whole);
+}
+
+inline bool isWhole(double value) {
+  return std::fabs(value - static_cast<double>(roundToInt(value))) < 1e-4;
 }
 
 }  // namespace
@@ -183,23 +181,31 @@ void Rasterizer::resetClip() {
 
 template <typename SpanFunction>
 void Rasterizer::scanConvex(const Vec2* corners, int count, SpanFunction&& span) {
-  if (!target_ || count < 3) return;
+  if (!target_ || count < 3 || count > kMaxCorners) return;
   float minY = corners[0].y, maxY = corners[0].y;
   for (int i = 1; i < count; ++i) {
     minY = std::min(minY, corners[i].y);
     maxY = std::max(maxY, corners[i].y);
   }
   if (!std::isfinite(minY) || !std::isfinite(maxY)) return;
+  // The edges once, each from its corner to the next: a row reads them without wrapping round.
+  struct Edge {
+    float ax, ay, by, dx, dy;
+  } edges[kMaxCorners];
+  for (int i = 0; i < count; ++i) {
+    const Vec2& a = corners[i];
+    const Vec2& b = corners[i + 1 < count ? i + 1 : 0];
+    edges[i] = {a.x, a.y, b.y, b.x - a.x, b.y - a.y};
+  }
   int rowBegin = std::max(clipY0_, static_cast<int>(std::ceil(minY - 0.5f)));
   int rowEnd = std::min(clipY1_, static_cast<int>(std::ceil(maxY - 0.5f)));
   for (int y = rowBegin; y < rowEnd; ++y) {
     float yc = y + 0.5f;
     float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
     for (int i = 0; i < count; ++i) {
-      const Vec2& a = corners[i];
-      const Vec2& b = corners[(i + 1) % count];
-      if ((yc < a.y) == (yc < b.y)) continue;  // edge does not cross this row centre
-      float x = a.x + (yc - a.y) * (b.x - a.x) / (b.y - a.y);
+      const Edge& e = edges[i];
+      if ((yc < e.ay) == (yc < e.by)) continue;  // edge does not cross this row centre
+      float x = e.ax + (yc - e.ay) * e.dx / e.dy;
       left = std::min(left, x);
       right = std::max(right, x);
     }
@@ -273,59 +279,229 @@ void exactSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, int iu,
   }
 }
 
+// The sampling of one span, fixed per quad: the mapping's steps along a row and how to read texels.
+struct SpanSampling {
+  const TextureView& texture;
+  std::uint32_t modulate;
+  double dudx, dvdx;
+  std::int32_t stepU, stepV;  // 16.16
+  bool mayBeExact;            // the steps are whole texels: a row may land on texel centres
+  bool smooth;                // bilinear; off: the nearest texel
+  bool fast;                  // the fast spans; off: the general ones they are checked against
+};
+
 template <BlendMode Mode, bool Modulated>
-void texturedSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, double u, double v, double dudx,
-                  double dvdx, std::uint32_t modulate) {
-  if (isWhole(u) && isWhole(v) && isWhole(dudx) && isWhole(dvdx)) {
-    exactSpan<Mode, Modulated>(row, x0, x1, t, static_cast<int>(std::lround(u)),
-                               static_cast<int>(std::lround(v)), static_cast<int>(std::lround(dudx)),
-                               static_cast<int>(std::lround(dvdx)), modulate);
-    return;
-  }
-  auto fu = static_cast<std::int32_t>(std::lround(u * 65536.0));
-  auto fv = static_cast<std::int32_t>(std::lround(v * 65536.0));
-  auto dfu = static_cast<std::int32_t>(std::lround(dudx * 65536.0));
-  auto dfv = static_cast<std::int32_t>(std::lround(dvdx * 65536.0));
-#if defined(__SSE2__)
-  const __m128i modulate16 = SsePixel::widen(modulate);
-  const int minX = t.regionX, maxX = t.regionX + t.regionWidth - 1;
-  const int minY = t.regionY, maxY = t.regionY + t.regionHeight - 1;
+void nearestSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu, std::int32_t fv,
+                 std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate) {
   for (int x = x0; x < x1; ++x, fu += dfu, fv += dfv) {
-    int tx = fu >> 16, ty = fv >> 16;
-    if (tx < minX || tx >= maxX || ty < minY || ty >= maxY) {  // at the region's edge: the clamping path
-      std::uint32_t texel = sampleBilinear(t, fu, fv);
-      if constexpr (Modulated) texel = modulatePixel(texel, modulate);
-      put<Mode>(row[x], texel);
-      continue;
-    }
-    const std::uint32_t* rowA = t.pixels + static_cast<std::ptrdiff_t>(ty) * t.width + tx;
-    if ((rowA[0] | rowA[1] | rowA[t.width] | rowA[t.width + 1]) == 0) continue;  // clear texels add nothing
-    __m128i texel = SsePixel::bilinear(rowA, rowA + t.width, (fu >> 8) & 0xff, (fv >> 8) & 0xff);
-    if constexpr (Modulated) texel = SsePixel::scale(texel, modulate16);
-    if constexpr (Mode == BlendMode::Additive) {
-      __m128i packed = _mm_packus_epi16(texel, texel);
-      row[x] = static_cast<std::uint32_t>(
-          _mm_cvtsi128_si32(_mm_adds_epu8(packed, _mm_cvtsi32_si128(static_cast<int>(row[x])))));
-    } else {
-      put<Mode>(row[x], SsePixel::narrow(texel));
-    }
-  }
-  return;
-#endif
-  for (int x = x0; x < x1; ++x, fu += dfu, fv += dfv) {
-    std::uint32_t texel = sampleBilinear(t, fu, fv);
+    // Integer coordinates are texel centres: the nearest centre is half a texel up the line.
+    std::uint32_t texel = sampleNearest(t, (fu + 0x8000) >> 16, (fv + 0x8000) >> 16);
     if constexpr (Modulated) texel = modulatePixel(texel, modulate);
     put<Mode>(row[x], texel);
   }
 }
 
+// What filtering reads of a texture, held in locals: stores into the frame cannot alias them, so
+// the loops keep them in registers.
+struct FilterSource {
+  const std::uint32_t* pixels;
+  std::ptrdiff_t width;
+  int minX, maxX, minY, maxY;  // texel pairs start inside [min, max)
+
+  explicit FilterSource(const TextureView& t)
+      : pixels(t.pixels),
+        width(t.width),
+        minX(t.regionX),
+        maxX(t.regionX + t.regionWidth - 1),
+        minY(t.regionY),
+        maxY(t.regionY + t.regionHeight - 1) {}
+  bool insideX(int tx) const { return tx >= minX && tx < maxX; }
+  bool insideY(int ty) const { return ty >= minY && ty < maxY; }
+};
+
+#if defined(__SSE2__)
+// The 16-bit weights of a bilinear sample by fraction, looked up instead of built per pixel.
+struct FilterWeights {
+  __m128i across[256];  // (256 - f) for the left texel's four lanes, f for the right one's
+  __m128i keep[256];    // 256 - f in every lane
+  __m128i take[256];    // f in every lane
+
+  FilterWeights() {
+    for (int f = 0; f < 256; ++f) {
+      auto left = static_cast<short>(256 - f), right = static_cast<short>(f);
+      across[f] = _mm_set_epi16(right, right, right, right, left, left, left, left);
+      keep[f] = _mm_set1_epi16(left);
+      take[f] = _mm_set1_epi16(right);
+    }
+  }
+  static const FilterWeights& get() {
+    static const FilterWeights weights;
+    return weights;
+  }
+};
+
+// A bilinear sample from two texel pairs (left, right) of two rows, the weights looked up: the same
+// products and shifts as lerpPixel twice across and once down, so bit for bit sampleBilinear.
+inline __m128i bilinearWeighted(const std::uint32_t* rowA, const std::uint32_t* rowB, __m128i across,
+                                __m128i keep, __m128i take) {
+  __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA)), zero);
+  __m128i bottom = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB)), zero);
+  __m128i t = _mm_mullo_epi16(top, across), b = _mm_mullo_epi16(bottom, across);
+  t = _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_si128(t, 8)), 8);
+  b = _mm_srli_epi16(_mm_add_epi16(b, _mm_srli_si128(b, 8)), 8);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, keep), _mm_mullo_epi16(b, take)), 8);
+}
+
+// A filtered sample (16-bit lanes) into the frame pixel.
+template <BlendMode Mode, bool Modulated>
+[[gnu::always_inline]] inline void putFiltered(std::uint32_t& dst, __m128i texel, __m128i modulate16) {
+  if constexpr (Modulated) texel = SsePixel::scale(texel, modulate16);
+  if constexpr (Mode == BlendMode::Additive) {
+    __m128i packed = _mm_packus_epi16(texel, texel);
+    dst = static_cast<std::uint32_t>(
+        _mm_cvtsi128_si32(_mm_adds_epu8(packed, _mm_cvtsi32_si128(static_cast<int>(dst)))));
+  } else {
+    put<Mode>(dst, SsePixel::narrow(texel));
+  }
+}
+
+// A pixel whose texels reach past the region's edge: the clamping path.
+template <BlendMode Mode, bool Modulated>
+[[gnu::noinline]] void filteredEdgePixel(std::uint32_t& dst, const TextureView& t, std::int32_t fu,
+                                         std::int32_t fv, std::uint32_t modulate) {
+  std::uint32_t texel = sampleBilinear(t, fu, fv);
+  if constexpr (Modulated) texel = modulatePixel(texel, modulate);
+  put<Mode>(dst, texel);
+}
+
+template <BlendMode Mode, bool Modulated>
+void filteredSpanGeneral(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu,
+                         std::int32_t fv, std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate) {
+  const FilterSource source(t);
+  const FilterWeights& weights = FilterWeights::get();
+  const __m128i modulate16 = SsePixel::widen(modulate);
+  for (int x = x0; x < x1; ++x, fu += dfu, fv += dfv) {
+    int tx = fu >> 16, ty = fv >> 16;
+    if (!source.insideX(tx) || !source.insideY(ty)) {
+      filteredEdgePixel<Mode, Modulated>(row[x], t, fu, fv, modulate);
+      continue;
+    }
+    const std::uint32_t* rowA = source.pixels + ty * source.width + tx;
+    const std::uint32_t* rowB = rowA + source.width;
+    if ((rowA[0] | rowA[1] | rowB[0] | rowB[1]) == 0) continue;  // clear texels add nothing
+    std::uint32_t fy = (fv >> 8) & 0xff;
+    __m128i texel =
+        bilinearWeighted(rowA, rowB, weights.across[(fu >> 8) & 0xff], weights.keep[fy], weights.take[fy]);
+    putFiltered<Mode, Modulated>(row[x], texel, modulate16);
+  }
+}
+
+// An upright row (the texture is not turned, so v is the same across it): the two texel rows and
+// the vertical weights are fixed, and only u steps. Each pixel is the general path's.
+template <BlendMode Mode, bool Modulated>
+void filteredSpanUpright(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu,
+                         std::int32_t fv, std::int32_t dfu, std::uint32_t modulate) {
+  const FilterSource source(t);
+  int ty = fv >> 16;
+  if (!source.insideY(ty)) {
+    for (int x = x0; x < x1; ++x, fu += dfu) filteredEdgePixel<Mode, Modulated>(row[x], t, fu, fv, modulate);
+    return;
+  }
+  const FilterWeights& weights = FilterWeights::get();
+  const __m128i modulate16 = SsePixel::widen(modulate);
+  const std::uint32_t fy = (fv >> 8) & 0xff;
+  const __m128i keep = weights.keep[fy], take = weights.take[fy];
+  const std::uint32_t* rowA = source.pixels + ty * source.width;
+  const std::uint32_t* rowB = rowA + source.width;
+  const bool opaqueCopy = Mode == BlendMode::Alpha && !Modulated && t.opaque;
+  for (int x = x0; x < x1; ++x, fu += dfu) {
+    int tx = fu >> 16;
+    if (!source.insideX(tx)) {
+      filteredEdgePixel<Mode, Modulated>(row[x], t, fu, fv, modulate);
+      continue;
+    }
+    if (!opaqueCopy && (rowA[tx] | rowA[tx + 1] | rowB[tx] | rowB[tx + 1]) == 0) continue;
+    __m128i texel = bilinearWeighted(rowA + tx, rowB + tx, weights.across[(fu >> 8) & 0xff], keep, take);
+    if (opaqueCopy) {
+      row[x] = SsePixel::narrow(texel);  // opaque texels filter to opaque: nothing shows through
+    } else {
+      putFiltered<Mode, Modulated>(row[x], texel, modulate16);
+    }
+  }
+}
+#endif
+
+template <BlendMode Mode, bool Modulated>
+void filteredSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu, std::int32_t fv,
+                  std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate, bool fast) {
+#if defined(__SSE2__)
+  if (fast && dfv == 0) {
+    filteredSpanUpright<Mode, Modulated>(row, x0, x1, t, fu, fv, dfu, modulate);
+  } else {
+    filteredSpanGeneral<Mode, Modulated>(row, x0, x1, t, fu, fv, dfu, dfv, modulate);
+  }
+#else
+  (void)fast;
+  for (int x = x0; x < x1; ++x, fu += dfu, fv += dfv) {
+    std::uint32_t texel = sampleBilinear(t, fu, fv);
+    if constexpr (Modulated) texel = modulatePixel(texel, modulate);
+    put<Mode>(row[x], texel);
+  }
+#endif
+}
+
+template <BlendMode Mode, bool Modulated>
+void texturedSpan(std::uint32_t* row, int x0, int x1, const SpanSampling& s, double u, double v) {
+  const TextureView& t = s.texture;
+  if (s.mayBeExact && isWhole(u) && isWhole(v)) {
+    exactSpan<Mode, Modulated>(row, x0, x1, t, roundToInt(u), roundToInt(v), roundToInt(s.dudx),
+                               roundToInt(s.dvdx), s.modulate);
+    return;
+  }
+  std::int32_t fu = roundToInt(u * 65536.0), fv = roundToInt(v * 65536.0);
+  if (!s.smooth) {
+    nearestSpan<Mode, Modulated>(row, x0, x1, t, fu, fv, s.stepU, s.stepV, s.modulate);
+  } else {
+    filteredSpan<Mode, Modulated>(row, x0, x1, t, fu, fv, s.stepU, s.stepV, s.modulate, s.fast);
+  }
+}
+
 template <BlendMode Mode>
-void flatSpan(std::uint32_t* row, int x0, int x1, std::uint32_t color) {
+void flatSpanGeneral(std::uint32_t* row, int x0, int x1, std::uint32_t color) {
+  for (int x = x0; x < x1; ++x) put<Mode>(row[x], color);
+}
+
+// Four pixels a step (a full-screen veil is a frame's worth of these).
+template <BlendMode Mode>
+void flatSpanFast(std::uint32_t* row, int x0, int x1, std::uint32_t color) {
+  int x = x0;
+#if defined(__SSE2__)
+  const __m128i colour = _mm_set1_epi32(static_cast<int>(color));
+  const __m128i keep = _mm_set1_epi16(static_cast<short>(255 - (color >> 24)));
+  const __m128i zero = _mm_setzero_si128();
+  for (; x + 3 < x1; x += 4) {
+    auto* out = reinterpret_cast<__m128i*>(row + x);
+    __m128i dst = _mm_loadu_si128(out);
+    if constexpr (Mode == BlendMode::Additive) {
+      _mm_storeu_si128(out, _mm_adds_epu8(dst, colour));
+    } else {
+      __m128i low = SsePixel::scale(_mm_unpacklo_epi8(dst, zero), keep);
+      __m128i high = SsePixel::scale(_mm_unpackhi_epi8(dst, zero), keep);
+      _mm_storeu_si128(out, _mm_add_epi32(colour, _mm_packus_epi16(low, high)));
+    }
+  }
+#endif
+  flatSpanGeneral<Mode>(row + x, 0, x1 - x, color);
+}
+
+template <BlendMode Mode>
+void flatSpan(std::uint32_t* row, int x0, int x1, std::uint32_t color, bool fast) {
   if (Mode == BlendMode::Alpha && (color >> 24) == 255) {
     std::fill(row + x0, row + x1, color);
     return;
   }
-  for (int x = x0; x < x1; ++x) put<Mode>(row[x], color);
+  fast ? flatSpanFast<Mode>(row, x0, x1, color) : flatSpanGeneral<Mode>(row, x0, x1, color);
 }
 
 }  // namespace
@@ -336,32 +512,39 @@ void Rasterizer::drawTexturedConvex(const TextureView& texture, const Vec2* corn
     return;
   // Texel coordinates beyond 16.16 range cannot be stepped; such a mapping is a degenerate sprite.
   if (std::fabs(mapping.dudx) > 30000 || std::fabs(mapping.dvdx) > 30000) return;
+  // Everything a row needs that does not change from row to row is worked out once.
+  const SpanSampling sampling{texture,
+                              modulate,
+                              mapping.dudx,
+                              mapping.dvdx,
+                              roundToInt(mapping.dudx * 65536.0),
+                              roundToInt(mapping.dvdx * 65536.0),
+                              isWhole(mapping.dudx) && isWhole(mapping.dvdx),
+                              texture.smooth,
+                              fastPaths_};
+  auto spans = [&](auto drawSpan) {
+    scanConvex(corners, count, [&](int y, int x0, int x1) {
+      double px = x0 + 0.5, py = y + 0.5;
+      double u = mapping.u(px, py), v = mapping.v(px, py);
+      if (std::fabs(u) > 30000 || std::fabs(v) > 30000) return;
+      drawSpan(target_->row(y), x0, x1, sampling, u, v);
+    });
+  };
   bool modulated = modulate != kOpaqueWhite;
-  scanConvex(corners, count, [&](int y, int x0, int x1) {
-    double px = x0 + 0.5, py = y + 0.5;
-    double u = mapping.u(px, py), v = mapping.v(px, py);
-    if (std::fabs(u) > 30000 || std::fabs(v) > 30000) return;
-    std::uint32_t* row = target_->row(y);
-    if (blend == BlendMode::Alpha) {
-      modulated ? texturedSpan<BlendMode::Alpha, true>(row, x0, x1, texture, u, v, mapping.dudx, mapping.dvdx,
-                                                       modulate)
-                : texturedSpan<BlendMode::Alpha, false>(row, x0, x1, texture, u, v, mapping.dudx,
-                                                        mapping.dvdx, modulate);
-    } else {
-      modulated ? texturedSpan<BlendMode::Additive, true>(row, x0, x1, texture, u, v, mapping.dudx,
-                                                          mapping.dvdx, modulate)
-                : texturedSpan<BlendMode::Additive, false>(row, x0, x1, texture, u, v, mapping.dudx,
-                                                           mapping.dvdx, modulate);
-    }
-  });
+  if (blend == BlendMode::Alpha) {
+    modulated ? spans(texturedSpan<BlendMode::Alpha, true>) : spans(texturedSpan<BlendMode::Alpha, false>);
+  } else {
+    modulated ? spans(texturedSpan<BlendMode::Additive, true>)
+              : spans(texturedSpan<BlendMode::Additive, false>);
+  }
 }
 
 void Rasterizer::fillConvex(const Vec2* corners, int count, std::uint32_t color, BlendMode blend) {
-  if (count > 8 || color == 0) return;
+  if (color == 0) return;
   scanConvex(corners, count, [&](int y, int x0, int x1) {
     std::uint32_t* row = target_->row(y);
-    blend == BlendMode::Alpha ? flatSpan<BlendMode::Alpha>(row, x0, x1, color)
-                              : flatSpan<BlendMode::Additive>(row, x0, x1, color);
+    blend == BlendMode::Alpha ? flatSpan<BlendMode::Alpha>(row, x0, x1, color, fastPaths_)
+                              : flatSpan<BlendMode::Additive>(row, x0, x1, color, fastPaths_);
   });
 }
 

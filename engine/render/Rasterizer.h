@@ -21,9 +21,10 @@ struct TextureView {
   int height = 0;
   int regionX = 0, regionY = 0, regionWidth = 0, regionHeight = 0;
   bool opaque = false;  // every texel has alpha 255: unmodulated copies need no blending
+  bool smooth = true;   // bilinear sampling when scaled or turned; off: the nearest texel
 
   static TextureView whole(const std::uint32_t* pixels, int width, int height, bool opaque = false) {
-    return {pixels, width, height, 0, 0, width, height, opaque};
+    return {pixels, width, height, 0, 0, width, height, opaque, true};
   }
 };
 
@@ -39,8 +40,9 @@ struct Vertex {
 // Textures are mapped affinely: a parallelogram (any sprite under any 2D transform) needs one
 // mapping, so drawTexturedQuad takes four corners in order around the shape and maps the texture
 // through the first, second and fourth. Pixels whose centre lies inside the shape are drawn.
-// Sampling is bilinear in 16.16 fixed point; when the mapping lands every pixel exactly on a texel
-// centre (unscaled, flipped or quarter-turned sprites) it copies texels without filtering.
+// Sampling is bilinear in 16.16 fixed point (nearest-texel for a view that is not smooth); when the
+// mapping lands every pixel exactly on a texel centre (unscaled, flipped or quarter-turned sprites)
+// it copies texels without filtering.
 //
 //   Rasterizer raster;
 //   raster.begin(frame);
@@ -51,13 +53,17 @@ class Rasterizer {
   // Limits drawing to the pixel rectangle [x0, x1) x [y0, y1) (intersected with the frame).
   void setClip(int x0, int y0, int x1, int y1);
   void resetClip();
+  // Off: every span is drawn by the general per-pixel code that the fast spans (pairs of filtered
+  // pixels, four flat ones at a time) must match bit for bit; for tests that compare the two.
+  void setFastPaths(bool enabled) { fastPaths_ = enabled; }
 
   // `modulate` multiplies every texel (premultiplied colour x opacity; pack(255,255,255,255) = none).
   void drawTexturedQuad(const TextureView& texture, const Vertex corners[4], std::uint32_t modulate,
                         BlendMode blend);
   void drawTexturedTriangle(const TextureView& texture, const Vertex corners[3], std::uint32_t modulate,
                             BlendMode blend);
-  // A flat premultiplied colour over a convex polygon of up to 8 corners.
+  static constexpr int kMaxCorners = 8;
+  // A flat premultiplied colour over a convex polygon of up to kMaxCorners corners.
   void fillConvex(const Vec2* corners, int count, std::uint32_t color, BlendMode blend);
 
  private:
@@ -69,6 +75,7 @@ class Rasterizer {
 
   FrameBuffer* target_ = nullptr;
   int clipX0_ = 0, clipY0_ = 0, clipX1_ = 0, clipY1_ = 0;
+  bool fastPaths_ = true;
 };
 
 }  // namespace engine

@@ -41,6 +41,7 @@ TextureView viewOfRegion(const Texture2D& texture, const Vec2 texels[4]) {
   }
   TextureView view = TextureView::whole(texture.getPixels().data(), texture.getPixelsWide(),
                                         texture.getPixelsHigh(), texture.isOpaque());
+  view.smooth = texture.isAntiAliased();
   int x0 = std::clamp(static_cast<int>(std::floor(minX + 0.001f)), 0, view.width);
   int y0 = std::clamp(static_cast<int>(std::floor(minY + 0.001f)), 0, view.height);
   int x1 = std::clamp(static_cast<int>(std::ceil(maxX - 0.001f)), x0, view.width);
@@ -271,6 +272,7 @@ void SceneRenderer::drawParticles(const ParticleSystem& system, const AffineTran
                          ? TextureView::whole(texture->getPixels().data(), texture->getPixelsWide(),
                                               texture->getPixelsHigh())
                          : TextureView::whole(kWhiteTexels, 2, 2);
+  if (texture) view.smooth = texture->isAntiAliased();
   float tw = static_cast<float>(view.width), th = static_cast<float>(view.height);
   std::uint8_t nodeOpacity = system.getDisplayedOpacity();
   BlendMode blend = blendModeFor(system.isBlendAdditive());

@@ -259,7 +259,9 @@ TEST_F(WindowProgramTest, AScriptRunsInTheWindowAndEndsTheProgram) {
   ASSERT_TRUE(exitCode) << "the program did not end\n" << folder_.read("stderr.txt");
   EXPECT_EQ(*exitCode, 0) << folder_.read("stderr.txt");
   std::string errors = folder_.read("stderr.txt");
-  EXPECT_NE(errors.find("[SdlWindow] window 852x640"), std::string::npos) << errors;
+  EXPECT_NE(errors.find("[SdlWindow] window 852x640 shown through the window surface"), std::string::npos)
+      << errors;
+  EXPECT_NE(errors.find("[SdlWindow] first frame shown, 852x640"), std::string::npos) << errors;
 
   // Five frames went through the window's drawing (one shot each tenth of a second), then the
   // script's own shot.

@@ -266,3 +266,55 @@ TEST_F(SceneRendererTest, WhatAFullFramePictureHidesIsSkippedOnlyWhenItReallyHid
     EXPECT_GT(frame.straightPixel(32, 32).b, 0) << c.name;
   }
 }
+
+// A texture whose smoothing is turned off is drawn with its texels as blocks, sprites and particles
+// alike; turned on again, its enlarged edges blend.
+TEST_F(SceneRendererTest, ATextureWithoutSmoothingIsDrawnTexelForTexel) {
+  std::vector<std::uint32_t> checker{FrameBuffer::pack(0, 0, 0, 255), FrameBuffer::pack(255, 255, 255, 255),
+                                     FrameBuffer::pack(255, 255, 255, 255), FrameBuffer::pack(0, 0, 0, 255)};
+  Texture2D* texture = Texture2D::createWithPixels(std::move(checker), 2, 2, "checker");
+  auto countBlends = [](const FrameBuffer& frame) {
+    int blends = 0;
+    for (int y = 0; y < kSide; ++y) {
+      for (int x = 0; x < kSide; ++x) {
+        std::uint32_t p = frame.pixel(x, y);
+        std::uint32_t r = p & 0xff, g = (p >> 8) & 0xff, b = (p >> 16) & 0xff;
+        bool plain = (r == g && g == b && (r == 0 || r == 255 || r == 90));
+        blends += !plain;
+      }
+    }
+    return blends;
+  };
+  for (bool smooth : {false, true}) {
+    texture->setAntiAliased(smooth);
+    Scene* scene = runScene();
+    Sprite* sprite = Sprite::createWithTexture(texture);
+    sprite->setPosition({20, 32});
+    sprite->setScale(13.3f);
+    sprite->setRotation(10);
+    scene->addChild(sprite);
+    ParticleSystem* spark = ParticleSystem::createWithTotalParticles(1);
+    spark->setTexture(texture);
+    spark->setDuration(ParticleSystem::kDurationInfinity);
+    spark->setEmissionRate(100);
+    spark->setLife(10);
+    spark->setSpeed(0);
+    spark->setStartSize(20);
+    spark->setEndSize(20);
+    spark->setStartSpin(25);
+    spark->setEndSpin(25);
+    spark->setStartColor(Color4F(1, 1, 1, 1));
+    spark->setEndColor(Color4F(1, 1, 1, 1));
+    spark->setPosition({50, 32});
+    spark->setSourcePosition({0, 0});
+    scene->addChild(spark);
+    runFrames(2);
+    ASSERT_EQ(spark->getParticleCount(), 1u);
+    FrameBuffer frame = render(scene);
+    if (smooth) {
+      EXPECT_GT(countBlends(frame), 60);
+    } else {
+      EXPECT_EQ(countBlends(frame), 0);
+    }
+  }
+}

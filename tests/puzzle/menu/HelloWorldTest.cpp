@@ -8,12 +8,14 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/GameDriver.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/CaseName.h"
 #include "shell/CustomMenu.h"
 #include "shell/MenuContentLayer.h"
 #include "shell/MusicPlistParser.h"
+#include "shell/SettingsLayer.h"
 #include "support/SamplePackTest.h"
 #include "support/TouchDriver.h"
 
@@ -304,6 +306,25 @@ TEST_F(HelloWorldTest, PausingStopsTheCarouselAndTheMenusUntilResumed) {
   EXPECT_TRUE(carousel()->getScrollEnabled());
   EXPECT_FALSE(menu->getChildByTag(HelloWorld::kTagSettingsMenu)->isPaused());
   EXPECT_FALSE(menu->isPaused());
+}
+
+TEST_F(HelloWorldTest, TheSettingsButtonOpensTheSettingsScreen) {
+  runMenu([] { return HelloWorld::create(); });
+  runFrames(1);
+  engine::Node* settingsMenu = menu->getChildByTag(HelloWorld::kTagSettingsMenu);
+  ASSERT_NE(settingsMenu, nullptr);
+  engine::Node* button = settingsMenu->getChildByTag(HelloWorld::kTagSettingsButton);
+  ASSERT_NE(button, nullptr);
+  const engine::Vec2 centre = engine::GameDriver::worldCentre(button);
+
+  finger.tap(centre.x, centre.y);
+  EXPECT_FALSE(carousel()->isEnabled());
+  EXPECT_FALSE(menu->isTouchEnabled());
+  runFrames(1);
+
+  engine::Scene* scene = director().getRunningScene();
+  ASSERT_EQ(scene->getChildrenCount(), 1u);
+  EXPECT_NE(dynamic_cast<SettingsLayer*>(scene->getChildren()[0]), nullptr);
 }
 
 TEST_F(HelloWorldTest, LeavingFreesEveryItemAndRecordOnEachVisit) {

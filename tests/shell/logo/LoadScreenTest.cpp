@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "edition/NetConnector.h"
@@ -12,6 +13,7 @@
 #include "engine/platform/Image.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "puzzle/HelloWorld.h"
@@ -161,6 +163,36 @@ TEST_F(LoadScreenTest, RealTextureLoadsReachTheMenuAndEmptyTheCacheFirst) {
   std::optional<double> shownAt = runUntilMenu(5);
   ASSERT_TRUE(shownAt.has_value());
   EXPECT_NEAR(*shownAt, 3.0, kFrame + 1e-6);
+}
+
+// While the logo waits, the loader thread decodes every picture of the main menu too: each sprite
+// of the menu shows a texture that was in the cache before the hand-over, none decoded then.
+TEST_F(LoadScreenTest, TheMenuComesOnStageWithEveryPictureAlreadyDecoded) {
+  auto* textures = engine::TextureCache::getInstance();
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(LoadScreen::create(SceneMain));
+  director().runWithScene(scene);
+  ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
+  runFor(0.5);  // the answers are handed over
+  std::set<const engine::Texture2D*> decodedAhead;
+  for (const std::string& file : HelloWorld::pictureFiles()) {
+    const engine::Texture2D* texture = textures->getTextureForKey(file);
+    EXPECT_NE(texture, nullptr) << file;
+    decodedAhead.insert(texture);
+  }
+  ASSERT_TRUE(runUntilMenu(5).has_value());
+  int sprites = 0;
+  std::function<void(engine::Node*)> visit = [&](engine::Node* node) {
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        sprite && sprite->getTexture() && !sprite->getTexture()->getPath().empty()) {
+      ++sprites;
+      EXPECT_TRUE(decodedAhead.count(sprite->getTexture()))
+          << sprite->getTexture()->getPath() << " was decoded at the hand-over";
+    }
+    for (engine::Node* child : node->getChildren()) visit(child);
+  };
+  visit(director().getRunningScene());
+  EXPECT_GT(sprites, 10);
 }
 
 // --- The edition update -------------------------------------------------------------------------
