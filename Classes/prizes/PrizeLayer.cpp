@@ -21,8 +21,8 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "prizes/LoadPrize.h"
 #include "prizes/PrizeDraw.h"
-#include "puzzle/HelloWorld.h"
 #include "puzzle/LevelConcatenator.h"
 #include "shell/CMenuButton.h"
 #include "shell/EffectSound.h"
@@ -468,7 +468,8 @@ void PrizeLayer::replaceScene(float) {
   if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(kBackMenuTag))) menu->setEnabled(false);
   setTouchEnabled(false);
   engine::Scene* scene = engine::Scene::create();
-  if (HelloWorld* next = HelloWorld::create()) scene->addChild(next);
+  SceneParametrs* record = params ? &*params : nullptr;
+  if (LoadPrize* next = LoadPrize::create(record, ScenePrizeCollection)) scene->addChild(next);
   engine::Director::getInstance()->replaceScene(scene);
 }
 

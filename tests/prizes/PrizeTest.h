@@ -47,6 +47,7 @@ class PrizeTest : public SamplePackTest {
     return engine::FileUtils::getInstance()->isFileExist(PrizeDraw::prizeFilePath(model));
   }
 
+ public:
   // Every variant of the model, stored (won at kNow - 100 + i).
   static std::vector<PrizeDraw::Variant> everyVariant(const std::string& model) {
     PrizeDraw::PartCounts parts = PrizeDraw::countParts(model);
@@ -66,6 +67,7 @@ class PrizeTest : public SamplePackTest {
     ASSERT_TRUE(PrizeDraw::writePrizeFile(model, stored));
   }
 
+ protected:
   // A source that hands out the numbers in turn, then 0s.
   static PrizeDraw::NumberSource script(std::vector<long> numbers) {
     auto queue = std::make_shared<std::vector<long>>(std::move(numbers));

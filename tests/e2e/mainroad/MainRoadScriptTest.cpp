@@ -9,6 +9,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/platform/TempDir.h"
+#include "prizes/PrizeTest.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/CustomMenu.h"
@@ -68,7 +69,8 @@ class MainRoadScriptTest : public SamplePackTest {
 
   // Plays `pictures` pictures in a row; after picture k the scene is dumped to "after<k>.json" and
   // half-way through its reward to "reward<k>.json". The records of the levels played, in order.
-  std::vector<SceneParametrs> playPictures(int pictures, std::string& script) {
+  // With `popLast` false the balloons of the last picture are left to rise away untouched.
+  std::vector<SceneParametrs> playPictures(int pictures, std::string& script, bool popLast = true) {
     std::vector<SceneParametrs> played;
     int category = 0;
     int level = 0;
@@ -76,9 +78,11 @@ class MainRoadScriptTest : public SamplePackTest {
     for (int k = 1; k <= pictures; ++k) {
       SceneParametrs record = centreLevel(category, level);
       played.push_back(record);
-      script += "tap 426 320\nwait 0.5\n" + solveLines(record) +
-                sweepLines(kSweeps, folder_ / ("reward" + std::to_string(k) + ".json")) + "wait 1\ndump " +
-                (folder_ / ("after" + std::to_string(k) + ".json")) + "\n";
+      script +=
+          "tap 426 320\nwait 0.5\n" + solveLines(record) +
+          (k < pictures || popLast ? sweepLines(kSweeps, folder_ / ("reward" + std::to_string(k) + ".json"))
+                                   : "wait " + std::to_string(kSweeps) + "\n") +
+          "wait 1\ndump " + (folder_ / ("after" + std::to_string(k) + ".json")) + "\n";
       category = record.mainOffset;
       level = record.levelOffset;
     }
@@ -193,6 +197,99 @@ TEST_F(MainRoadScriptTest, FivePicturesInARowOpenTheGiftBoxOnceAtTheFifth) {
   rapidjson::Document settings = readDump("settings.json");
   ASSERT_TRUE(settings.HasMember("StarsCount"));
   EXPECT_EQ(settings["StarsCount"].GetInt(), 0);
+}
+
+// --- The prize road ------------------------------------------------------------------------------
+
+// After the fifth picture: nine taps unwrap the car, the reveal and the loading screen lead to the
+// collection, and its back button to the main menu. `stem` names the dumps and shots.
+std::string prizeRoadLines(const TempDir& folder, const std::string& stem) {
+  std::string lines;
+  for (int tear = 1; tear <= 7; ++tear) lines += "tap 426 320\nwait 0.1\n";
+  lines += "shot " + (folder / (stem + "-jump.png")) + "\nwait 0.6\ntap 426 320\nwait 0.6\ntap 426 320\n";
+  lines += "wait 1.8\nshot " + (folder / (stem + "-reveal.png")) + "\nwait 1.4\ndump " +
+           (folder / (stem + "-wheels.json")) + "\n";
+  lines += "wait 6\ndump " + (folder / (stem + "-collection.json")) + "\nshot " +
+           (folder / (stem + "-collection.png")) + "\n";
+  lines += "tapnode 4 1001\nwait 0.5\ndump " + (folder / (stem + "-menu.json")) + "\n";
+  return lines;
+}
+
+class PrizeRoadScriptTest : public MainRoadScriptTest {
+ protected:
+  // Plays five pictures and the prize road; false when the program failed.
+  void playForAPrize(const std::string& stem) {
+    std::string script;
+    playPictures(5, script, false);
+    script += prizeRoadLines(folder_, stem);
+    ASSERT_EQ(runScript(script), 0) << TempDir::slurp(folder_ / "stderr.txt");
+  }
+  // model/code of every stored car.
+  std::vector<std::string> storedCars() const {
+    std::vector<std::string> cars;
+    if (!std::filesystem::exists(folder_ / "data/files")) return cars;
+    for (const auto& file : std::filesystem::directory_iterator(folder_ / "data/files")) {
+      std::string name = file.path().filename().string();
+      if (!name.ends_with("_prizeDictionary.plist")) continue;
+      std::string model = name.substr(0, name.size() - std::string("_prizeDictionary.plist").size());
+      for (const auto& [code, entry] : engine::Plist::readMap(file.path().string()))
+        cars.push_back(model + "/" + code);
+    }
+    return cars;
+  }
+  std::size_t shownCars(const std::string& dumpName) const {
+    std::size_t shown = 0;
+    rapidjson::Document dump = readDump(dumpName);
+    for (const rapidjson::Value* car : nodesOfKind(dump, "CarModelClass")) {
+      shown += (*car)["visible"].GetBool() ? 1 : 0;
+    }
+    return shown;
+  }
+  void expectTheRoadEndsOnTheMainMenu(const std::string& stem) {
+    rapidjson::Document wheels = readDump(stem + "-wheels.json");
+    EXPECT_EQ(nodesOfKind(wheels, "PrizeLayer").size(), 1u) << stem;
+    rapidjson::Document collection = readDump(stem + "-collection.json");
+    EXPECT_EQ(nodesOfKind(collection, "NewReceivedPrizeScene").size(), 1u) << stem;
+    rapidjson::Document menu = readDump(stem + "-menu.json");
+    EXPECT_EQ(nodesOfKind(menu, "HelloWorld").size(), 1u) << stem;
+    EXPECT_EQ(nodesOfKind(menu, "NewReceivedPrizeScene").size(), 0u) << stem;
+  }
+};
+
+TEST_F(PrizeRoadScriptTest, NineTapsRevealACarTheCollectionShowsItAndASecondRunAddsAnother) {
+  playForAPrize("first");
+  expectTheRoadEndsOnTheMainMenu("first");
+  std::vector<std::string> first = storedCars();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(shownCars("first-collection.json"), 1u);
+  rapidjson::Document collection = readDump("first-collection.json");
+  std::vector<const rapidjson::Value*> cars = nodesOfKind(collection, "CarModelClass");
+  ASSERT_EQ(cars.size(), 1u);
+  EXPECT_EQ(std::string((*cars[0])["carName"].GetString()) + "/", first[0].substr(0, first[0].find('/') + 1));
+
+  playForAPrize("second");
+  expectTheRoadEndsOnTheMainMenu("second");
+  std::vector<std::string> both = storedCars();
+  ASSERT_EQ(both.size(), 2u);
+  EXPECT_NE(both[0], both[1]);
+  EXPECT_TRUE(both[0] == first[0] || both[1] == first[0]);
+  EXPECT_EQ(shownCars("second-collection.json"), 2u);
+}
+
+TEST_F(PrizeRoadScriptTest, WithEveryVariantWonTheRoadStillEndsAndNothingIsStoredTwice) {
+  engine::FileUtils::getInstance()->setWritablePath(folder_ / "data/files");
+  std::size_t every = 0;
+  for (const auto& [model, title] :
+       engine::FileUtils::getInstance()->getValueMapFromFile("hd/Parts/carsList.plist")) {
+    PrizeTest::storeEveryVariant(model);
+    every += PrizeTest::everyVariant(model).size();
+  }
+  const std::vector<std::string> before = storedCars();
+  ASSERT_EQ(before.size(), every);
+  playForAPrize("full");
+  expectTheRoadEndsOnTheMainMenu("full");
+  EXPECT_EQ(storedCars(), before);
+  EXPECT_EQ(shownCars("full-collection.json"), 4u - (4 - every % 4) % 4);
 }
 
 }  // namespace

@@ -68,13 +68,10 @@ void writeGate(Pack& pack) {
   {
     Painter p(panel);
     Path plate = Path::roundedRect(6, 6, 528, 368, 40);
-    p.fill(plate.translated(0, 0), Paint::linear({0, 0}, kCream, {0, 380}, rgb(0xffe0a8)));
+    // Dark, so that the white question and digits read well.
+    p.fill(plate.translated(0, 0), Paint::linear({0, 0}, kNavy, {0, 380}, rgb(0x172a52)));
     p.stroke(plate, 8, kInk);
     p.stroke(Path::roundedRect(18, 18, 504, 344, 30), 3, withAlpha(kOrange, 0.6f));
-    // A padlock: the panel is for grown-ups.
-    p.stroke(Path::ellipse({56, 52}, 14, 16), 7, kInk);
-    p.shape(Path::roundedRect(36, 52, 40, 32, 6), kYellow, 4);
-    p.fill(Path::circle({56, 66}, 4), kInk);
   }
   pack.png("hd/substrate/substrate.png", panel);
 
