@@ -4,6 +4,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"
 #include "puzzle/PuzzleStartLayer.h"
@@ -110,6 +111,10 @@ void PuzzlePart::registerListener() {
   };
   listener->onTouchMoved = [this](engine::Touch* touch, engine::Event* event) { onTouchMoved(touch, event); };
   listener->onTouchEnded = [this](engine::Touch* touch, engine::Event* event) { onTouchEnded(touch, event); };
+  // A cancelled touch lets go of the part as a lifted finger does, so it never stays stranded.
+  listener->onTouchCancelled = [this](engine::Touch* touch, engine::Event* event) {
+    onTouchEnded(touch, event);
+  };
   dispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
   touchListener = listener;
 }
@@ -123,7 +128,7 @@ void PuzzlePart::unregisterListener() {
 
 // --- Touches ------------------------------------------------------------------------------------
 
-bool PuzzlePart::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool PuzzlePart::onTouchBegan(engine::Touch* touch, engine::Event* event) {
   if (touch->getID() != kFirstFinger) {
     if (playLayer) playLayer->setTapAllowed(false);
     return false;
@@ -136,6 +141,9 @@ bool PuzzlePart::onTouchBegan(engine::Touch* touch, engine::Event*) {
   } else {
     grabFromRest(touch);
   }
+  // Placed by its own grab, the part has let go of its listener, so the claim would not hold:
+  // the touch must still go no further, to a part lying under this one.
+  if (state == PartStatePlaced && event) event->stopPropagation();
   return true;
 }
 

@@ -49,6 +49,7 @@ bool CustomMenu::initMenuWithItems(const std::vector<CustomMenuItem*>& newItems)
 
   isScrollEnabled = true;
   pressedItem = nullptr;
+  heldFinger = kNoFinger;
   items.clear();
   for (CustomMenuItem* item : newItems) {
     if (item) items.emplace_back(item);
@@ -157,6 +158,9 @@ CustomMenuItem* CustomMenu::getItemWithinTouch(engine::Touch* touch) const {
 
 bool CustomMenu::onTouchBegan(engine::Touch* touch, engine::Event*) {
   if (!isScrollEnabled) return false;
+  // One finger at a time: a second one would make the strip jump between the two.
+  if (heldFinger != kNoFinger) return false;
+  heldFinger = touch->getID();
   // A new touch stops inertia and tilt scrolling at once.
   isDragging = false;
   speed = 0;
@@ -203,6 +207,7 @@ void CustomMenu::onTouchEnded(engine::Touch*, engine::Event*) {
   }
   trackingState = 0;
   isTiltEnabled = accelerometerSetting();
+  heldFinger = kNoFinger;
 }
 
 void CustomMenu::activatePressedItem() {
@@ -213,6 +218,7 @@ void CustomMenu::activatePressedItem() {
 }
 
 void CustomMenu::onTouchCancelled(engine::Touch*, engine::Event*) {
+  heldFinger = kNoFinger;
   if (!pressedItem) return;
   pressedItem->unselected();
   pressedItem = nullptr;

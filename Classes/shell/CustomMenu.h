@@ -84,6 +84,9 @@ class CustomMenu : public engine::Menu {
 
   std::vector<engine::RefPtr<CustomMenuItem>> items;
   int trackingState = 0;
+  // The one finger the strip follows; a second finger is refused until it is lifted.
+  static constexpr int kNoFinger = -1;
+  int heldFinger = kNoFinger;
   engine::RefPtr<CustomMenuItem> pressedItem;
   engine::Vec2 lastTouchPoint;
   engine::Vec2 touchPoint;

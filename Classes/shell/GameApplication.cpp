@@ -136,8 +136,8 @@ void GameApplication::setUpView() {
 
 void GameApplication::writeFirstRunSettings() {
   auto* settings = engine::Settings::getInstance();
-  if (settings->getIntegerForKey("firstAppStrart", 0) != 0) return;
-  settings->setIntegerForKey("firstAppStrart", static_cast<int>(engine::Clock::unixSeconds() / 60));
+  if (settings->getInteger64ForKey("firstAppStrart", 0) != 0) return;
+  settings->setInteger64ForKey("firstAppStrart", engine::Clock::unixSeconds() / 60);
   settings->setBoolForKey("IsRateGameBtnNeedToShow", true);
   settings->setStringForKey("gameName", "RoadMosaic");
   settings->flush();

@@ -45,12 +45,13 @@ void NativeInterface::ShowFullScreenBanner() {
   if (!advertisementAllowed()) return;
   auto* settings = engine::Settings::getInstance();
   std::int64_t now = engine::Clock::unixSeconds();
-  std::int64_t last = settings->getIntegerForKey(kLastFullScreenAdKey, 0);
+  // 64 bits: a time kept in an int would wrap in 2038 and the pause would always be over.
+  std::int64_t last = settings->getInteger64ForKey(kLastFullScreenAdKey, 0);
   // The first request after installation only starts the clock; a stored time in the future waits.
   bool firstRequest = last == 0;
   bool pauseOver = now - last > kFullScreenAdPause;
   if (!firstRequest && !pauseOver) return;
-  settings->setIntegerForKey(kLastFullScreenAdKey, static_cast<int>(now));
+  settings->setInteger64ForKey(kLastFullScreenAdKey, now);
   settings->flush();
   if (!firstRequest) JniAdHelper::showFullScreenBanner();
 }

@@ -104,6 +104,12 @@ int Settings::getIntegerForKey(const std::string& key, int defaultValue) {
   return value ? value->asInt() : defaultValue;
 }
 
+std::int64_t Settings::getInteger64ForKey(const std::string& key, std::int64_t defaultValue) {
+  std::lock_guard lock(mutex_);
+  const Value* value = findLocked(key);
+  return value ? value->asInt64() : defaultValue;
+}
+
 double Settings::getDoubleForKey(const std::string& key, double defaultValue) {
   std::lock_guard lock(mutex_);
   const Value* value = findLocked(key);
@@ -124,6 +130,11 @@ void Settings::setBoolForKey(const std::string& key, bool value) {
 void Settings::setIntegerForKey(const std::string& key, int value) {
   std::lock_guard lock(mutex_);
   setLocked(key, Value(value));
+}
+
+void Settings::setInteger64ForKey(const std::string& key, std::int64_t value) {
+  std::lock_guard lock(mutex_);
+  setLocked(key, Value(static_cast<long long>(value)));
 }
 
 void Settings::setDoubleForKey(const std::string& key, double value) {

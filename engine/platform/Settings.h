@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 
@@ -39,12 +40,15 @@ class Settings {
   // Reading, with the caller's default for an absent key.
   bool getBoolForKey(const std::string& key, bool defaultValue = false);
   int getIntegerForKey(const std::string& key, int defaultValue = 0);
+  // The whole 64-bit integer, for Unix times (getIntegerForKey clamps to the int range).
+  std::int64_t getInteger64ForKey(const std::string& key, std::int64_t defaultValue = 0);
   double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
   std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
 
   // Writing: replaces the key's value and type.
   void setBoolForKey(const std::string& key, bool value);
   void setIntegerForKey(const std::string& key, int value);
+  void setInteger64ForKey(const std::string& key, std::int64_t value);
   void setDoubleForKey(const std::string& key, double value);
   void setStringForKey(const std::string& key, const std::string& value);
 

@@ -29,7 +29,7 @@ void JsonOutput::writeValue(Writer& writer, const Value& value) {
       writer.Bool(value.asBool());
       break;
     case Value::Type::Int:
-      writer.Int(value.asInt());
+      writer.Int64(value.asInt64());
       break;
     case Value::Type::Double:
       writeNumber(writer, value.asDouble());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -53,6 +55,19 @@ TEST_F(SettingsFixture, AbsentKeysGiveTheCallersDefaultAndAMissingStoreOneLine) 
   EXPECT_EQ(settings()->getStringForKey("gameName", "fallback"), "fallback");
   EXPECT_EQ(LogCapture::count("starting empty", "Settings"), 1u);
   EXPECT_EQ(logLines(), 1u);
+}
+
+TEST_F(SettingsFixture, UnixTimesPastTheYear2038KeepEveryBitThroughAFlush) {
+  constexpr std::int64_t kYear2100 = 4'102'444'800;
+  settings()->setInteger64ForKey("appStartTime_fullSceen", kYear2100);
+  settings()->setIntegerForKey("older", 1'800'000'000);  // as an older build stored a time
+  EXPECT_EQ(settings()->getInteger64ForKey("absent", -7), -7);
+  ASSERT_TRUE(settings()->flush());
+  restart();
+  EXPECT_EQ(settings()->getInteger64ForKey("appStartTime_fullSceen", 0), kYear2100);
+  EXPECT_EQ(settings()->getInteger64ForKey("older", 0), 1'800'000'000);
+  // Read as an int, a time that no longer fits is clamped, never wrapped into the past.
+  EXPECT_EQ(settings()->getIntegerForKey("appStartTime_fullSceen", 0), INT_MAX);
 }
 
 TEST_F(SettingsFixture, ValuesAreVisibleAtOnceAndComeBackWithTheirTypeAfterAFlush) {

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -6,7 +7,22 @@
 
 namespace {
 
-using Dragging = PlayScreenTest;
+class Dragging : public PlayScreenTest {
+ protected:
+  // A part resting 100 points right of `point`, dropped 100 points left of it: half a second into
+  // its flight back it passes `point`.
+  static FixturePart restingRightOf(engine::Vec2 point, const std::string& key, engine::Vec2 end,
+                                    std::optional<std::string> swapGroup = std::nullopt) {
+    return {key, point + engine::Vec2(100, 0), end, "1", std::move(swapGroup)};
+  }
+  // Drops it and waits; its position then.
+  engine::Vec2 dropToPassHalfWayBack(const FixturePart& resting) {
+    engine::Vec2 point = resting.start - engine::Vec2(100, 0);
+    drag(resting.start, point - engine::Vec2(100, 0), 1);
+    runFor(0.5f);
+    return part(resting.key)->getPosition();
+  }
+};
 
 const FixturePart kFirst = threeParts()[0];   // "1": start (100, 100)
 const FixturePart kSecond = threeParts()[1];  // "2": start (100, 500)
@@ -103,6 +119,52 @@ TEST_F(Dragging, APartWhoseStartLiesInAnAcceptingPlaceIsPlacedWhenGrabbed) {
   startLevel({near, kSecond});
   down(near.start);
   EXPECT_EQ(part("1")->getState(), PartStatePlaced);
+}
+
+TEST_F(Dragging, APartPlacedByItsOwnGrabKeepsTheTouchFromThePartUnderIt) {
+  // Two parts resting on one spot, each inside its own place: one touch places one part only.
+  engine::Vec2 spot = kCorner + engine::Vec2(45, 30);
+  startLevel({{"1", spot, {30, 30}}, {"2", spot, {40, 30}}, {"3", {750, 100}, {270, 180}}});
+  down(spot);
+  PuzzlePart* a = part("1");
+  PuzzlePart* b = part("2");
+  ASSERT_NE(a->getState() == PartStatePlaced, b->getState() == PartStatePlaced);
+  PuzzlePart* under = a->getState() == PartStatePlaced ? b : a;
+  EXPECT_EQ(under->getState(), PartStateIdle);
+  move(spot + engine::Vec2(200, 100));
+  up(spot + engine::Vec2(200, 100));
+  EXPECT_EQ(under->getState(), PartStateIdle);
+  EXPECT_EQ(under->getPosition(), spot);
+  EXPECT_EQ(played("detailTake"), 1u);
+}
+
+TEST_F(Dragging, ACancelledTouchLetsGoOfThePartAsALiftedFingerDoes) {
+  startLevel();
+  PuzzlePart* p = part("1");
+  down(kFirst.start);
+  move({500, 100});
+  driver.touchCancel(0, {500, 100});
+  EXPECT_EQ(p->getState(), PartStateReturning);  // flies back from far away
+  EXPECT_EQ(p->getLocalZOrder(), 3);
+  EXPECT_TRUE(screen->isTapAllowed());
+  runFor(1.1f);
+  EXPECT_EQ(p->getPosition(), kFirst.start);
+  EXPECT_EQ(p->getState(), PartStateIdle);
+  // The hint hand comes as after any release.
+  runFor(3);
+  EXPECT_TRUE(screen->getChildByTag(PuzzleStartLayer::kTagHintHand)->isVisible());
+}
+
+TEST_F(Dragging, ATouchCancelledOverThePartsPlacePutsItThere) {
+  FixturePart crossing = restingRightOf(targetOf(kFirst), "1", kFirst.end);
+  startLevel({crossing, kSecond});
+  PuzzlePart* p = part("1");
+  engine::Vec2 inFlight = dropToPassHalfWayBack(crossing);
+  ASSERT_TRUE(p->catches(inFlight));
+  down(inFlight);
+  driver.touchCancel(0, inFlight);
+  EXPECT_EQ(p->getState(), PartStatePlaced);
+  EXPECT_EQ(p->getLocalZOrder(), 3);
 }
 
 TEST_F(Dragging, SwapPartnersTakeEitherPlaceAndThenOnlyTheOneLeft) {
@@ -256,12 +318,10 @@ TEST_F(Dragging, OneTapToPlaceNeedsOneGrab) {
 TEST_F(Dragging, ADropInsideAPlacePutsThePartThereAndSoundsTwice) {
   // The fly-back from the drop point passes the part's own place.
   engine::Vec2 target = targetOf(kFirst);
-  FixturePart crossing = {"1", target + engine::Vec2(100, 0), kFirst.end};
+  FixturePart crossing = restingRightOf(target, "1", kFirst.end);
   startLevel({crossing, kSecond});
   PuzzlePart* p = part("1");
-  drag(crossing.start, target - engine::Vec2(100, 0), 1);
-  runFor(0.5f);
-  engine::Vec2 inFlight = p->getPosition();
+  engine::Vec2 inFlight = dropToPassHalfWayBack(crossing);
   ASSERT_TRUE(p->catches(inFlight));
   down(inFlight);
   up(inFlight);

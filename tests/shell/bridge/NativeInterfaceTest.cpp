@@ -59,6 +59,8 @@ class NativeInterfaceTest : public ShellTest {
 
 using Lines = std::vector<std::string>;
 constexpr std::int64_t kNow = ShellTest::kNow;
+// Past the end of 32-bit Unix time.
+constexpr std::int64_t kYear2100 = 4'102'444'800;
 
 struct GateCase {
   const char* name;
@@ -74,7 +76,7 @@ class FullScreenGateTest : public NativeInterfaceTest, public ::testing::WithPar
 TEST_P(FullScreenGateTest, AFullScreenAdNeedsMoreThanAMinuteSinceTheLastRequest) {
   const GateCase& c = GetParam();
   if (c.showAdvertisement >= 0) settings()->setBoolForKey("showAdvertisement", c.showAdvertisement == 1);
-  if (c.lastRequest) settings()->setIntegerForKey("appStartTime_fullSceen", static_cast<int>(c.lastRequest));
+  if (c.lastRequest) settings()->setInteger64ForKey("appStartTime_fullSceen", c.lastRequest);
   settings()->flush();
   engine::Clock::set(kNow + c.secondsLater);
 
@@ -83,7 +85,7 @@ TEST_P(FullScreenGateTest, AFullScreenAdNeedsMoreThanAMinuteSinceTheLastRequest)
   EXPECT_EQ(journal(), c.adShown ? Lines{"showFullScreenBanner"} : Lines{});
   engine::ValueMap stored = storedSettings();
   if (c.storedAfter) {
-    EXPECT_EQ(stored.at("appStartTime_fullSceen").asInt(), c.storedAfter);
+    EXPECT_EQ(stored.at("appStartTime_fullSceen").asInt64(), c.storedAfter);
   } else {
     EXPECT_FALSE(stored.contains("appStartTime_fullSceen"));
   }
@@ -97,8 +99,30 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"AnHourLaterWithTheDefaultSetting", -1, kNow, 3600, true, kNow + 3600},
                       GateCase{"ALastRequestInTheFuture", 1, kNow + 500, 0, false, kNow + 500},
                       GateCase{"AdsOffLeavesTheTimeAlone", 0, kNow, 3600, false, kNow},
-                      GateCase{"AdsOffStoresNoFirstTime", 0, 0, 0, false, 0}),
+                      GateCase{"AdsOffStoresNoFirstTime", 0, 0, 0, false, 0},
+                      GateCase{"PastTheYear2038SixtySecondsLater", 1, kYear2100, kYear2100 - kNow + 60, false,
+                               kYear2100},
+                      GateCase{"PastTheYear2038SixtyOneSecondsLater", 1, kYear2100, kYear2100 - kNow + 61,
+                               true, kYear2100 + 61}),
     shelltest::CaseName());
+
+TEST_F(NativeInterfaceTest, TheTimeOfTheLastRequestIsReadFromAStoreOfAnOlderBuild) {
+  // Older builds wrote the time through the int setter: the same <integer> element.
+  folder_.write("settings.plist",
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>"
+                "<key>showAdvertisement</key><true/>"
+                "<key>appStartTime_fullSceen</key><integer>" +
+                    std::to_string(kNow) + "</integer></dict></plist>\n");
+  engine::Settings::resetForTesting();
+  settings()->setStorePath(storePath());
+  engine::Clock::set(kNow + 30);
+  NativeInterface::ShowFullScreenBanner();
+  EXPECT_EQ(journal(), Lines{});
+  engine::Clock::set(kNow + 61);
+  NativeInterface::ShowFullScreenBanner();
+  EXPECT_EQ(journal(), Lines{"showFullScreenBanner"});
+  EXPECT_EQ(storedSettings().at("appStartTime_fullSceen").asInt64(), kNow + 61);
+}
 
 struct BannerCase {
   const char* name;

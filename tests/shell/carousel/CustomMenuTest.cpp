@@ -161,6 +161,29 @@ INSTANTIATE_TEST_SUITE_P(
                   276}),
     shelltest::CaseName());
 
+TEST_F(CarouselTest, ASecondFingerNeitherMovesNorFlingsTheStrip) {
+  runCarousel(4);
+  testsupport::TouchDriver second(1);
+  finger.down(426, 320);
+  finger.move(416, 320);  // the strip follows the first finger: -10
+  second.down(100, 320);
+  second.move(700, 320);
+  finger.move(406, 320);  // -10 again, not the jump from the second finger's place
+  second.up(700, 320);
+  EXPECT_NEAR(item(0)->getPositionX(), 256, 0.01);
+  finger.up(406, 320);
+  EXPECT_NEAR(strip->getSpeed(), -10, 0.01);
+  // A tap of the second finger while the first is down presses nothing.
+  strip->setSpeed(0);
+  finger.down(611, 320);
+  second.tap(426, 320);
+  finger.up(611, 320);
+  EXPECT_EQ(taps[0] + taps[1] + taps[2] + taps[3], 0);
+  // Once the first finger is up, any finger is followed again.
+  second.tap(426, 320);
+  EXPECT_EQ(taps[0], 1);
+}
+
 TEST_F(CarouselTest, ScrollingOffTakesNoTouch) {
   runCarousel(4);
   strip->setScrollEnabled(false);
