@@ -39,7 +39,7 @@ const char* DesktopOptions::usage() {
   return "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
          "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]...\n"
          "                 [--clock SECONDS] [--no-host] [--content-server URL]\n"
-         "                 [--edition-server URL] [--sample-edition]\n"
+         "                 [--edition-server URL] [--sample-edition] [--verbose]\n"
          "  --headless         no window; frames run on a virtual clock\n"
          "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
          "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
@@ -53,7 +53,8 @@ const char* DesktopOptions::usage() {
          "  --content-server URL  the promotional-ad list's server (scheme and host; default: none)\n"
          "  --edition-server URL  the edition server's root, such as http://host/Rest/ (default: none,\n"
          "                     so no edition server is asked)\n"
-         "  --sample-edition   store the sample edition in the writable folder when none is stored\n";
+         "  --sample-edition   store the sample edition in the writable folder when none is stored\n"
+         "  --verbose          print every log line (default: warnings and the program's own lines)\n";
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
@@ -74,6 +75,8 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
       options.headless = true;
     } else if (name == "--no-host") {
       options.noHost = true;
+    } else if (name == "--verbose") {
+      options.verbose = true;
     } else if (name == "--help" || name == "-h") {
       options.help = true;
     } else if (name == "--script") {

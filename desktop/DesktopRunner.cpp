@@ -1,7 +1,11 @@
 #include "DesktopRunner.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
+#include "FrameShape.h"
 #include "SdlAudioBackend.h"
 #include "SdlMessageBox.h"
 #include "SdlWindow.h"
@@ -39,7 +43,17 @@ DesktopRunner::DesktopRunner(DesktopOptions options) : options_(std::move(option
 
 DesktopRunner::~DesktopRunner() = default;
 
+// Without --verbose the console shows what went wrong and what this program says itself; the
+// game's own debug lines are still kept for the `log FILE` script line.
+bool DesktopRunner::isShownOnConsole(const engine::LogLine& line) {
+  static constexpr std::string_view kOwnTags[] = {kTag,       "main",          "SdlWindow",
+                                                  "SdlAudio", "SdlMessageBox", "Script"};
+  return line.level == engine::LogLevel::Warning ||
+         std::find(std::begin(kOwnTags), std::end(kOwnTags), line.tag) != std::end(kOwnTags);
+}
+
 int DesktopRunner::run() {
+  if (!options_.verbose) engine::LogCapture::setEchoFilter(&DesktopRunner::isShownOnConsole);
   useGameIdentity();
   if (!options_.headless && !openWindow()) return 1;
   prepareFiles();
@@ -145,17 +159,20 @@ void DesktopRunner::startHost() {
     return;
   }
   if (!engine::JavaVm::start(MOSSBERRY_HOST_JAR)) {
-    engine::log(kTag, "the host could not be started: every host call falls back");
+    engine::warn(kTag, "the host could not be started: every host call falls back");
   }
 }
 
-// The frame is the window's size in pixels, which a high-density screen makes larger than asked.
+// The frame is the window's size in pixels (which a high-density screen makes larger than asked),
+// letterboxed into the shapes the game is drawn for.
 void DesktopRunner::prepareView() {
   engine::GLView* view = engine::GLView::create("desktop");
-  engine::Size frame =
+  engine::Size pixels =
       window_ ? window_->pixelSize()
               : engine::Size(static_cast<float>(options_.width), static_cast<float>(options_.height));
-  view->setFrameSize(frame.width, frame.height);
+  engine::Rect area = FrameShape::areaIn(pixels);
+  if (window_) window_->setFrameArea(area);
+  view->setFrameSize(area.size.width, area.size.height);
   engine::Director::getInstance()->setOpenGLView(view);
 }
 
@@ -163,7 +180,7 @@ void DesktopRunner::openAudioDevice() {
   if (auto device = SdlAudioBackend::open()) {
     engine::AudioEngine::getInstance()->setBackend(std::move(device));
   } else {
-    engine::log(kTag, "no audio device: the sounds are recorded instead of played");
+    engine::warn(kTag, "no audio device: the sounds are recorded instead of played");
   }
 }
 

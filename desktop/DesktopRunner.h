@@ -4,6 +4,7 @@
 
 #include "DesktopOptions.h"
 #include "FrameDrawer.h"
+#include "engine/base/Log.h"
 
 class SdlWindow;
 
@@ -21,6 +22,8 @@ class DesktopRunner {
 
   // 0 when the run went as asked; 1 when it could not (no window, unreadable script, failed lines).
   int run();
+  // Whether a log line is printed on the console without --verbose.
+  static bool isShownOnConsole(const engine::LogLine& line);
 
  private:
   void useGameIdentity();

@@ -23,7 +23,7 @@ const engine::FrameBuffer& FrameDrawer::draw(engine::Scene* scene) {
 
 bool FrameDrawer::writePng(const std::string& path) const {
   if (!engine::Image::writePng(path, frame_.toStraightRgba(), frame_.width(), frame_.height())) {
-    engine::logf("desktop", "cannot write the frame to %s", path.c_str());
+    engine::warnf("desktop", "cannot write the frame to %s", path.c_str());
     return false;
   }
   return true;

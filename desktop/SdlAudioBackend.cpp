@@ -38,12 +38,12 @@ void SdlAudioBackend::MusicFree::operator()(_Mix_Music* music) const {
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    engine::logf(kTag, "no audio: %s", SDL_GetError());
+    engine::warnf(kTag, "no audio: %s", SDL_GetError());
     return nullptr;
   }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) engine::logf(kTag, "no OGG support: %s", Mix_GetError());
+  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) engine::warnf(kTag, "no OGG support: %s", Mix_GetError());
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    engine::logf(kTag, "no audio device opens: %s", Mix_GetError());
+    engine::warnf(kTag, "no audio device opens: %s", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
@@ -69,12 +69,12 @@ void SdlAudioBackend::playMusic(const std::string& file, const std::string& path
   Mix_HaltMusic();
   music_.reset(Mix_LoadMUS(path.c_str()));
   if (!music_) {
-    engine::logf(kTag, "music '%s' cannot be played: %s", file.c_str(), Mix_GetError());
+    engine::warnf(kTag, "music '%s' cannot be played: %s", file.c_str(), Mix_GetError());
     return;
   }
   // Loops: -1 for ever, 1 once.
   if (Mix_PlayMusic(music_.get(), loop ? -1 : 1) != 0)
-    engine::logf(kTag, "music '%s' cannot be played: %s", file.c_str(), Mix_GetError());
+    engine::warnf(kTag, "music '%s' cannot be played: %s", file.c_str(), Mix_GetError());
 }
 
 void SdlAudioBackend::stopMusic() {
@@ -109,14 +109,14 @@ void SdlAudioBackend::playEffect(unsigned id, const std::string& file, const std
   }
   int channel = freeChannel();
   if (channel < 0) {
-    engine::logf(kTag, "effect '%s' dropped: every channel sounds", file.c_str());
+    engine::warnf(kTag, "effect '%s' dropped: every channel sounds", file.c_str());
     return;
   }
   // The channel is silent, so its level and pan are set before the first sample mixes.
   Mix_Volume(channel, mixerVolume(gain));
   setPan(channel, pan);
   if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-    engine::logf(kTag, "effect '%s' cannot be played: %s", file.c_str(), Mix_GetError());
+    engine::warnf(kTag, "effect '%s' cannot be played: %s", file.c_str(), Mix_GetError());
     return;
   }
   channelEffect_[channel] = id;
@@ -168,7 +168,7 @@ Mix_Chunk* SdlAudioBackend::effect(const std::string& file, const std::string& p
   if (found != effects_.end()) return found->second.get();
   Chunk chunk(Mix_LoadWAV(path.c_str()));
   if (!chunk) {
-    engine::logf(kTag, "effect '%s' cannot be loaded: %s", file.c_str(), Mix_GetError());
+    engine::warnf(kTag, "effect '%s' cannot be loaded: %s", file.c_str(), Mix_GetError());
     return nullptr;
   }
   return effects_.emplace(path, std::move(chunk)).first->second.get();

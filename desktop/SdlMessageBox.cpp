@@ -13,7 +13,7 @@ namespace {
 void showOnHelperThread(const std::string& text, const std::string& title) {
   std::thread([text, title] {
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title.c_str(), text.c_str(), nullptr) != 0)
-      engine::logf("SdlMessageBox", "the message box could not be shown: %s", SDL_GetError());
+      engine::warnf("SdlMessageBox", "the message box could not be shown: %s", SDL_GetError());
   }).detach();
 }
 

@@ -71,15 +71,20 @@ void SdlWindow::present(const engine::FrameBuffer& frame) {
   SDL_Surface* screen = SDL_GetWindowSurface(window_);
   SDL_Surface* source = frameSurface(frame);
   if (!screen || !source) {
-    engine::logf("SdlWindow", "the %dx%d frame cannot be shown: %s", frame.width(), frame.height(),
-                 SDL_GetError());
+    engine::warnf("SdlWindow", "the %dx%d frame cannot be shown: %s", frame.width(), frame.height(),
+                  SDL_GetError());
     return;
   }
-  int copied = source->w == screen->w && source->h == screen->h
-                   ? SDL_BlitSurface(source, nullptr, screen, nullptr)
-                   : SDL_BlitScaled(source, nullptr, screen, nullptr);
+  // The frame's area (letterboxed, see FrameShape) over black bands; the whole window by default.
+  SDL_Rect area{static_cast<int>(frameArea_.origin.x), static_cast<int>(frameArea_.origin.y),
+                static_cast<int>(frameArea_.size.width), static_cast<int>(frameArea_.size.height)};
+  if (area.w <= 0 || area.h <= 0) area = {0, 0, screen->w, screen->h};
+  bool bands = area.x > 0 || area.y > 0 || area.w < screen->w || area.h < screen->h;
+  if (bands) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+  int copied = source->w == area.w && source->h == area.h ? SDL_BlitSurface(source, nullptr, screen, &area)
+                                                          : SDL_BlitScaled(source, nullptr, screen, &area);
   if (copied != 0 || SDL_UpdateWindowSurface(window_) != 0) {
-    engine::logf("SdlWindow", "the frame was not shown: %s", SDL_GetError());
+    engine::warnf("SdlWindow", "the frame was not shown: %s", SDL_GetError());
     return;
   }
   if (!firstShown_) {

@@ -37,6 +37,9 @@ class SdlWindow {
   engine::Size pixelSize() const;
   // Shows a premultiplied frame as it is, over opaque black.
   void present(const engine::FrameBuffer& frame);
+  // Where frames are shown, in window pixels (see FrameShape); the rest of the window stays black.
+  // Default: the whole window.
+  void setFrameArea(const engine::Rect& area) { frameArea_ = area; }
   std::uint32_t windowId() const;
 
  private:
@@ -46,6 +49,7 @@ class SdlWindow {
   SDL_Surface* frameSurface(const engine::FrameBuffer& frame);
 
   SDL_Window* window_ = nullptr;
+  engine::Rect frameArea_;  // empty: the whole window
   SDL_Surface* frame_ = nullptr;
   bool firstShown_ = false;
 };

@@ -11,8 +11,8 @@ ShotTimer::ShotTimer(double interval, std::string directory)
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error)
-    engine::logf("desktop", "cannot make the screenshot folder %s: %s", directory_.c_str(),
-                 error.message().c_str());
+    engine::warnf("desktop", "cannot make the screenshot folder %s: %s", directory_.c_str(),
+                  error.message().c_str());
 }
 
 std::string ShotTimer::advance(double dt) {

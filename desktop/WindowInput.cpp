@@ -24,6 +24,11 @@ std::vector<engine::TouchInput> oneFinger(int id, engine::Vec2 frame) {
 void WindowInput::setSizes(engine::Size windowSize, engine::Size frameSize) {
   windowSize_ = windowSize;
   frameSize_ = frameSize;
+  frameOrigin_ = {};
+}
+
+void WindowInput::setFrameArea(const engine::Rect& area) {
+  frameOrigin_ = area.origin;
 }
 
 engine::Vec2 WindowInput::windowToFrame(engine::Vec2 point, engine::Size windowSize, engine::Size frameSize) {
@@ -76,8 +81,8 @@ void WindowInput::mouseButton(const SDL_MouseButtonEvent& button, bool down) {
   if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
   if (down == mouseDown_) return;
   mouseDown_ = down;
-  mouseAt_ =
-      windowToFrame({static_cast<float>(button.x), static_cast<float>(button.y)}, windowSize_, frameSize_);
+  mouseAt_ = inFrame(
+      windowToFrame({static_cast<float>(button.x), static_cast<float>(button.y)}, windowSize_, frameSize_));
   engine::logf("WindowInput", "mouse %s at frame pixel (%g, %g)", down ? "down" : "up", mouseAt_.x,
                mouseAt_.y);
   if (down) {
@@ -89,8 +94,8 @@ void WindowInput::mouseButton(const SDL_MouseButtonEvent& button, bool down) {
 
 void WindowInput::mouseMotion(const SDL_MouseMotionEvent& motion) {
   if (motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) return;
-  mouseAt_ =
-      windowToFrame({static_cast<float>(motion.x), static_cast<float>(motion.y)}, windowSize_, frameSize_);
+  mouseAt_ = inFrame(
+      windowToFrame({static_cast<float>(motion.x), static_cast<float>(motion.y)}, windowSize_, frameSize_));
   dispatcher().handleTouchesMove(oneFinger(0, mouseAt_));
 }
 
@@ -102,7 +107,7 @@ void WindowInput::cancelMouse() {
 
 void WindowInput::finger(const SDL_TouchFingerEvent& finger) {
   // Finger positions come as fractions of the window.
-  engine::Vec2 frame(finger.x * frameSize_.width, finger.y * frameSize_.height);
+  engine::Vec2 frame = inFrame({finger.x * frameSize_.width, finger.y * frameSize_.height});
   int id = static_cast<int>(finger.fingerId & 0x7fffffff);
   if (finger.type == SDL_FINGERDOWN) {
     dispatcher().handleTouchesBegin(oneFinger(id, frame));

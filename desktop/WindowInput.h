@@ -34,6 +34,8 @@ class WindowInput {
 
   // The window in mouse units and in frame pixels (they differ on high-density screens).
   void setSizes(engine::Size windowSize, engine::Size frameSize);
+  // Where the game's frame lies in the window's pixels (letterboxed; default: all of them).
+  void setFrameArea(const engine::Rect& area);
   void handle(const SDL_Event& event);
   // Moves the tilt stream on by `dt` real seconds.
   void update(double dt);
@@ -56,10 +58,13 @@ class WindowInput {
   // Lifts the mouse finger without a tap (the window went away under it).
   void cancelMouse();
   void sendTilt();
+  // A window pixel (y down) as a pixel of the game's frame.
+  engine::Vec2 inFrame(engine::Vec2 windowPixel) const { return windowPixel - frameOrigin_; }
 
   Hooks hooks_;
   engine::Size windowSize_{852, 640};
   engine::Size frameSize_{852, 640};
+  engine::Vec2 frameOrigin_;  // the frame's top-left corner in window pixels
   bool mouseDown_ = false;
   engine::Vec2 mouseAt_;
   bool minimized_ = false;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "FrameShape.h"
 #include "SdlWindow.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
@@ -24,6 +25,7 @@ WindowLoop::WindowLoop(SdlWindow& window, ShotTimer shots, Lifecycle lifecycle)
               .quit = [this] { quit(); },
               .resized = [this] { resize(); }}) {
   input_.setSizes(window_.windowSize(), window_.pixelSize());
+  input_.setFrameArea(FrameShape::areaIn(window_.pixelSize()));
   engine::Director::getInstance()->setDrawHook([this](engine::Scene* scene) { show(scene); });
 }
 
@@ -83,15 +85,18 @@ void WindowLoop::quit() {
 
 void WindowLoop::resize() {
   engine::Size pixels = window_.pixelSize();
+  engine::Rect area = FrameShape::areaIn(pixels);
+  window_.setFrameArea(area);
   engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-  view->setFrameSize(pixels.width, pixels.height);
+  view->setFrameSize(area.size.width, area.size.height);
   // The design height stays; the visible width follows the new frame.
   view->setDesignResolutionSize(view->getDesignResolutionSize().width, view->getDesignResolutionSize().height,
                                 view->getResolutionPolicy());
   input_.setSizes(window_.windowSize(), pixels);
+  input_.setFrameArea(area);
   if (auto* application = engine::Application::getInstance())
-    application->applicationScreenSizeChanged(static_cast<int>(pixels.width),
-                                              static_cast<int>(pixels.height));
+    application->applicationScreenSizeChanged(static_cast<int>(area.size.width),
+                                              static_cast<int>(area.size.height));
 }
 
 void WindowLoop::waitForNextFrame() {

@@ -74,7 +74,7 @@ void BalloonLayer::addBalloon() {
   engine::Sprite* sprite = holder->sprite.get();
   if (!sprite) {
     // Without a picture there is nothing to pop: the balloon counts as gone.
-    engine::logf(kTag, "balloon %d has no picture", launchedCount);
+    engine::warnf(kTag, "balloon %d has no picture", launchedCount);
     ++escapedCount;
     return;
   }
@@ -86,7 +86,7 @@ void BalloonLayer::addBalloon() {
   if (spread > 0) {
     x += static_cast<int>(place % spread);
   } else {
-    engine::logf(kTag, "balloon picture %g points wide leaves no room to spread", 2 * halfWidth);
+    engine::warnf(kTag, "balloon picture %g points wide leaves no room to spread", 2 * halfWidth);
   }
   const float contentHeight = sprite->getContentSize().height;
   sprite->setPosition(engine::Vec2(director->getVisibleOrigin().x + static_cast<float>(x),
@@ -159,7 +159,7 @@ void BalloonLayer::menuCallback(engine::Ref*) {
 const SceneParametrs* BalloonLayer::playParams() const {
   auto* play = dynamic_cast<const PuzzleStartLayer*>(getParent());
   if (!play) {
-    engine::log(kTag, "the balloon layer is not on a play screen");
+    engine::warn(kTag, "the balloon layer is not on a play screen");
     return nullptr;
   }
   return &play->getParams();

@@ -57,7 +57,7 @@ std::string textOf(const engine::ValueMap& map, const std::string& key) {
 engine::ValueMap numberedEntry(const engine::ValueMap& file, int number, const std::string& fileName) {
   const engine::Value* found = file.find(numberedKey(number));
   if (!found || found->getType() != engine::Value::Type::Map) {
-    engine::logf(kTag, "%s has no entry %s", fileName.c_str(), numberedKey(number).c_str());
+    engine::warnf(kTag, "%s has no entry %s", fileName.c_str(), numberedKey(number).c_str());
     return {};
   }
   return found->asValueMap();

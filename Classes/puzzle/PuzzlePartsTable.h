@@ -24,6 +24,8 @@ class PuzzlePartsTable {
 
   // Empty (with a log line) when the file is missing or holds no entries.
   static std::vector<Entry> load(const std::string& file);
-  // A missing or zero "scale" reads as 1, with a log line naming the entry.
+  // A missing or zero "scale" reads as 1, with a log line naming the entry. An entry that cannot be
+  // played (not a dictionary, a number that is not finite, a scale below 1/16 or above 16) is left
+  // out with a log line.
   static std::vector<Entry> parse(const engine::ValueMap& table, const std::string& file);
 };

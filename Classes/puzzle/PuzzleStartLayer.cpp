@@ -70,9 +70,15 @@ std::string partFrameName(const std::string& levelName, int number) {
   return name;
 }
 
+// A finger can reach the point: it lies on the visible screen.
+bool withinReach(engine::Vec2 point) {
+  engine::Size size = visibleSize();
+  return point.x >= 0 && point.x <= size.width && point.y >= 0 && point.y <= size.height;
+}
+
 engine::SpriteFrame* frameNamed(const std::string& name) {
   engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-  if (!frame) engine::logf(kTag, "no sprite frame %s", name.c_str());
+  if (!frame) engine::warnf(kTag, "no sprite frame %s", name.c_str());
   return frame;
 }
 
@@ -109,7 +115,7 @@ engine::Action* tagged(engine::Action* action, int tag) {
 
 PuzzleStartLayer* PuzzleStartLayer::PuzzleCreator(const SceneParametrs* record) {
   if (!record) {
-    engine::log(kTag, "PuzzleCreator: no level record");
+    engine::warn(kTag, "PuzzleCreator: no level record");
     return nullptr;
   }
   auto* layer = new PuzzleStartLayer();
@@ -189,7 +195,7 @@ void PuzzleStartLayer::addTiles() {
     second->setPosition(x, 0);
     addChild(second, 0, kTagSecondTile);
   } else {
-    engine::logf(kTag, "no background picture %s", bgPuzzle2.c_str());
+    engine::warnf(kTag, "no background picture %s", bgPuzzle2.c_str());
   }
   if (first) {
     first->setScale(contentScale());
@@ -197,7 +203,7 @@ void PuzzleStartLayer::addTiles() {
     first->setPosition(0, 0);
     addChild(first, 0, kTagFirstTile);
   } else {
-    engine::logf(kTag, "no background picture %s", bgPuzzle1.c_str());
+    engine::warnf(kTag, "no background picture %s", bgPuzzle1.c_str());
   }
 }
 
@@ -219,9 +225,15 @@ void PuzzleStartLayer::addPart(const PuzzlePartsTable::Entry& entry, const engin
   PuzzlePart* part = frame ? PuzzlePart::create(frame, this) : nullptr;
   if (!part) return;
   engine::Vec2 start(entry.startX * widthFactor, entry.startY);
+  engine::Vec2 target = silhouetteCorner + engine::Vec2(entry.endX, entry.endY);
+  if (!withinReach(start) || !withinReach(target)) {
+    engine::warnf(kTag, "part %s of %s rests at (%g, %g) or belongs at (%g, %g), off the screen; left out",
+                  entry.key.c_str(), levelName.c_str(), start.x, start.y, target.x, target.y);
+    return;
+  }
   part->setPosition(start);
   part->setStartPlace(start);
-  part->setTargetPlace(silhouetteCorner + engine::Vec2(entry.endX, entry.endY));
+  part->setTargetPlace(target);
   part->setScaleDivisor(entry.scale);
   part->setPartId(entry.key);
   part->setSwapGroup(entry.swapGroup);
@@ -237,7 +249,7 @@ void PuzzleStartLayer::addBackButton() {
       CMenuButton::getNewMenuButton(kTagBackButton, ButtonExit2, MusicPlistParser::getTrackName("btn"), this,
                                     &PuzzleStartLayer::menuCallback, true);
   if (!back) {
-    engine::log(kTag, "no back button");
+    engine::warn(kTag, "no back button");
     return;
   }
   back->setTag(kTagBackButton);
@@ -278,6 +290,13 @@ engine::MenuItemSprite* PuzzleStartLayer::createEditionItem(engine::Sprite* phot
 // --- Stage --------------------------------------------------------------------------------------
 
 void PuzzleStartLayer::onEntryFinished() {
+  if (parts.empty()) {
+    // A level without a part to place could never be finished.
+    engine::warnf(kTag, "level %s has no part to place: back to the main menu", levelName.c_str());
+    engine::LayerColor::onEntryFinished();
+    leaveToMainMenu();
+    return;
+  }
   engine::log(kTag, "!!NOT SHOW ADMOB");
   NativeInterface::ShowFullScreenBanner();
   schedule([this](float dt) { helpingHandTimer(dt); }, kHintTimerKey, kHintTickSeconds);
@@ -451,7 +470,7 @@ void PuzzleStartLayer::completeIfDone() {
 void PuzzleStartLayer::drawHelpingHads() {
   engine::Sprite* hand = engine::Sprite::create("help_hand.png");
   if (!hand) {
-    engine::log(kTag, "no hint hand picture help_hand.png");
+    engine::warn(kTag, "no hint hand picture help_hand.png");
     return;
   }
   hand->setAnchorPoint({0, 1});
@@ -546,7 +565,7 @@ void PuzzleStartLayer::drawBoxes() {
     for (int i = 0; i < count; ++i) {
       engine::Sprite* box = spriteOfTexture(picture);
       if (!box) {
-        engine::logf(kTag, "no prize box picture %s", picture);
+        engine::warnf(kTag, "no prize box picture %s", picture);
         return;
       }
       boxes.push_back(box);

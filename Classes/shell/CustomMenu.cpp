@@ -136,7 +136,7 @@ void CustomMenu::moveAllItemsToPosition(int n) {
       engine::FileUtils::getInstance()->getWritablePath() + kEditionFile);
   const int index = editionStored ? n : n - 1;
   if (index < 0 || index >= static_cast<int>(items.size())) {
-    engine::logf(kTag, "moveAllItemsToPosition: no item at index %d of %zu", index, items.size());
+    engine::warnf(kTag, "moveAllItemsToPosition: no item at index %d of %zu", index, items.size());
     return;
   }
   const CustomMenuItem& target = *items[static_cast<std::size_t>(index)];

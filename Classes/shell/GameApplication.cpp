@@ -153,7 +153,7 @@ void GameApplication::seedCategorySettings() {
     std::string key = categoryKey(number);
     std::string levels = menu.at(key).asValueMap().at("submenu_src").asString();
     if (levels.empty()) {
-      engine::logf(kTag, "menu.plist: category %s has no submenu_src; not seeded", key.c_str());
+      engine::warnf(kTag, "menu.plist: category %s has no submenu_src; not seeded", key.c_str());
       continue;
     }
     settings->setIntegerForKey(levels + "1", 3);

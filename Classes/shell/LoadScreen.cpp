@@ -207,7 +207,7 @@ void LoadScreen::checkUpdate(float) {
   }
   if (!writableFileExists(kEditionFile)) {
     // Nothing to bring up to date any more: the start-up must still reach the main menu.
-    engine::log(kTag, "newer edition content reported, but the content file is gone");
+    engine::warn(kTag, "newer edition content reported, but the content file is gone");
     updateDone = true;
     testGate();
     return;

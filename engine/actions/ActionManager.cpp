@@ -19,7 +19,7 @@ ActionManager::Element* ActionManager::find(const Node* target) const {
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
   if (!action || !target) {
-    log("ActionManager", "addAction ignored: null action or target");
+    warn("ActionManager", "addAction ignored: null action or target");
     return;
   }
   Element* element = find(target);
@@ -32,7 +32,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   }
   for (const Slot& slot : element->slots) {
     if (slot.action.get() == action) {
-      log("ActionManager", "addAction ignored: the action already runs on this target");
+      warn("ActionManager", "addAction ignored: the action already runs on this target");
       return;
     }
   }

@@ -9,16 +9,16 @@ namespace engine {
 
 float checkedDuration(const char* actionName, float duration) {
   if (std::isfinite(duration) && duration >= 0) return duration;
-  logf("Action", "%s: duration %g is not valid, using 0", actionName, static_cast<double>(duration));
+  warnf("Action", "%s: duration %g is not valid, using 0", actionName, static_cast<double>(duration));
   return 0;
 }
 
 void logBadActionArgument(const char* actionName, const char* what) {
-  logf("Action", "%s: %s", actionName, what);
+  warnf("Action", "%s: %s", actionName, what);
 }
 
 void logNoReverse(const char* actionName) {
-  logf("Action", "%s has no reverse", actionName);
+  warnf("Action", "%s has no reverse", actionName);
 }
 
 ContainerStep::ContainerStep(Action* container)
@@ -32,7 +32,7 @@ bool ContainerStep::interrupted() const {
 bool checkActionList(const char* actionName, const std::vector<FiniteTimeAction*>& actions) {
   for (std::size_t i = 0; i < actions.size(); ++i) {
     if (actions[i]) continue;
-    logf("Action", "%s: action %zu of %zu is null", actionName, i + 1, actions.size());
+    warnf("Action", "%s: action %zu of %zu is null", actionName, i + 1, actions.size());
     return false;
   }
   return true;

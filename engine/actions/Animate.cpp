@@ -40,7 +40,7 @@ Animate* Animate::create(Animation* animation) {
 void Animate::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   sprite_ = dynamic_cast<Sprite*>(target);
-  if (!sprite_) log("Animate", "the target is not a sprite: nothing to animate");
+  if (!sprite_) warn("Animate", "the target is not a sprite: nothing to animate");
   originalFrame_ = sprite_ && animation_->getRestoreOriginalFrame() ? currentPicture(sprite_) : nullptr;
   showing_ = false;
 }

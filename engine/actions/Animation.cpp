@@ -22,7 +22,7 @@ Animation* Animation::createWithSpriteFrames(const std::vector<SpriteFrame*>& fr
 
 void Animation::addSpriteFrame(SpriteFrame* frame) {
   if (!frame) {
-    log("Animation", "a missing frame was left out");
+    warn("Animation", "a missing frame was left out");
     return;
   }
   frames_.emplace_back(frame);

@@ -35,7 +35,7 @@ void Waves::startWithTarget(Node* target) {
   ActionInterval::startWithTarget(target);
   auto* grid = dynamic_cast<NodeGrid*>(target);
   if (!grid) {
-    log("Waves", "the waves effect runs only on a NodeGrid");
+    warn("Waves", "the waves effect runs only on a NodeGrid");
     return;
   }
   grid->setGridSize(static_cast<int>(gridSize_.width), static_cast<int>(gridSize_.height));

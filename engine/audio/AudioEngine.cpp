@@ -48,11 +48,11 @@ RecordingAudioBackend* AudioEngine::getRecording() const {
 
 std::string AudioEngine::resolve(const std::string& file, const char* operation) {
   if (file.empty()) {
-    logf("AudioEngine", "%s: no file named", operation);
+    warnf("AudioEngine", "%s: no file named", operation);
     return {};
   }
   std::string path = FileUtils::getInstance()->fullPathForFilename(file);
-  if (path.empty()) logf("AudioEngine", "%s: sound '%s' not found", operation, file.c_str());
+  if (path.empty()) warnf("AudioEngine", "%s: sound '%s' not found", operation, file.c_str());
   return path;
 }
 

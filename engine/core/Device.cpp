@@ -30,7 +30,7 @@ bool Device::isAccelerometerEnabled() {
 
 void Device::setAccelerometerInterval(float interval) {
   if (!(interval > 0) || !std::isfinite(interval)) {
-    logf("Device", "accelerometer interval %g ignored", interval);
+    warnf("Device", "accelerometer interval %g ignored", interval);
     return;
   }
   accelerometer().interval = interval;

@@ -103,11 +103,11 @@ void Director::resetForTesting() {
 
 void Director::runWithScene(Scene* scene) {
   if (!scene) {
-    log("Director", "runWithScene(null) ignored");
+    warn("Director", "runWithScene(null) ignored");
     return;
   }
   if (runningScene_) {
-    log("Director", "runWithScene while a scene runs: replacing it instead");
+    warn("Director", "runWithScene while a scene runs: replacing it instead");
     replaceScene(scene);
     return;
   }
@@ -119,7 +119,7 @@ void Director::runWithScene(Scene* scene) {
 
 void Director::replaceScene(Scene* scene) {
   if (!scene) {
-    log("Director", "replaceScene(null) ignored");
+    warn("Director", "replaceScene(null) ignored");
     return;
   }
   if (!runningScene_) {
@@ -127,7 +127,7 @@ void Director::replaceScene(Scene* scene) {
     return;
   }
   if (scene == runningScene_.get()) {
-    log("Director", "replaceScene with the running scene ignored");
+    warn("Director", "replaceScene with the running scene ignored");
     nextScene_ = nullptr;
     return;
   }
@@ -182,7 +182,7 @@ void Director::mainLoop(float dt) {
 
 void Director::setAnimationInterval(double interval) {
   if (!(interval > 0)) {
-    logf("Director", "animation interval %g ignored", interval);
+    warnf("Director", "animation interval %g ignored", interval);
     return;
   }
   animationInterval_ = interval;
@@ -190,7 +190,7 @@ void Director::setAnimationInterval(double interval) {
 
 void Director::setOpenGLView(GLView* view) {
   if (!view) {
-    log("Director", "setOpenGLView(null): back to the default view");
+    warn("Director", "setOpenGLView(null): back to the default view");
     view_ = defaultView_;
     return;
   }
@@ -211,7 +211,7 @@ Vec2 Director::getVisibleOrigin() const {
 
 void Director::setContentScaleFactor(float factor) {
   if (!(factor > 0) || !std::isfinite(factor)) {
-    logf("Director", "content scale factor %g ignored", factor);
+    warnf("Director", "content scale factor %g ignored", factor);
     return;
   }
   contentScaleFactor_ = factor;

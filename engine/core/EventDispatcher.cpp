@@ -38,7 +38,7 @@ EventDispatcher::~EventDispatcher() {
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
   if (!node) {
-    log("EventDispatcher", "listener without a node ignored");
+    warn("EventDispatcher", "listener without a node ignored");
     return;
   }
   addListener(listener, node, 0);
@@ -50,11 +50,11 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 
 void EventDispatcher::addListener(EventListener* listener, Node* node, int fixedPriority) {
   if (!listener) {
-    log("EventDispatcher", "null listener ignored");
+    warn("EventDispatcher", "null listener ignored");
     return;
   }
   if (listener->registered_) {
-    log("EventDispatcher", "listener registered twice: ignored");
+    warn("EventDispatcher", "listener registered twice: ignored");
     return;
   }
   listener->registered_ = true;
@@ -192,7 +192,7 @@ void EventDispatcher::beginTouch(const TouchInput& input) {
     return;
   }
   if (activeTouches_.contains(input.id)) {
-    logf("EventDispatcher", "touch %d is down already: second touch-down ignored", input.id);
+    warnf("EventDispatcher", "touch %d is down already: second touch-down ignored", input.id);
     return;
   }
   auto active = std::make_shared<ActiveTouch>();
@@ -220,7 +220,7 @@ void EventDispatcher::beginTouch(const TouchInput& input) {
 void EventDispatcher::continueTouch(const TouchInput& input, Phase phase) {
   auto found = activeTouches_.find(input.id);
   if (found == activeTouches_.end()) {
-    logf("EventDispatcher", "touch %d is not down: ignored", input.id);
+    warnf("EventDispatcher", "touch %d is not down: ignored", input.id);
     return;
   }
   std::shared_ptr<ActiveTouch> active = found->second;

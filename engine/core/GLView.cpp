@@ -24,8 +24,8 @@ bool isUsableLength(float pixels) {
 
 void GLView::setFrameSize(float width, float height) {
   if (!isUsableLength(width) || !isUsableLength(height)) {
-    logf("GLView", "frame size %gx%g ignored, keeping %gx%g", width, height, frameSize_.width,
-         frameSize_.height);
+    warnf("GLView", "frame size %gx%g ignored, keeping %gx%g", width, height, frameSize_.width,
+          frameSize_.height);
     return;
   }
   frameSize_ = Size(width, height);
@@ -34,7 +34,7 @@ void GLView::setFrameSize(float width, float height) {
 
 void GLView::setDesignResolutionSize(float, float height, ResolutionPolicy policy) {
   if (!isUsableLength(height)) {
-    logf("GLView", "design height %g ignored, keeping %g", height, designHeight_);
+    warnf("GLView", "design height %g ignored, keeping %g", height, designHeight_);
   } else {
     designHeight_ = height;
   }

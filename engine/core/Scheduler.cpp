@@ -13,7 +13,7 @@ constexpr double kDueTolerance = 1e-6;
 // Negative, infinite or not-a-number times count as 0.
 float nonNegativeSeconds(float seconds, const char* what, const std::string& key) {
   if (seconds >= 0 && std::isfinite(seconds)) return seconds;
-  logf("Scheduler", "timer '%s': %s %g counted as 0", key.c_str(), what, seconds);
+  warnf("Scheduler", "timer '%s': %s %g counted as 0", key.c_str(), what, seconds);
   return 0;
 }
 
@@ -78,7 +78,7 @@ Scheduler::Timer* Scheduler::findTimer(const TargetEntry& entry, const std::stri
 void Scheduler::schedule(Callback callback, void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
   if (!callback || !target) {
-    logf("Scheduler", "schedule '%s' ignored: no callback or no target", key.c_str());
+    warnf("Scheduler", "schedule '%s' ignored: no callback or no target", key.c_str());
     return;
   }
   interval = nonNegativeSeconds(interval, "interval", key);
@@ -113,7 +113,7 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 
 void Scheduler::scheduleUpdate(void* target, int priority, bool paused, Callback callback) {
   if (!callback || !target) {
-    log("Scheduler", "scheduleUpdate ignored: no callback or no target");
+    warn("Scheduler", "scheduleUpdate ignored: no callback or no target");
     return;
   }
   TargetEntry& entry = targetEntry(target, paused);

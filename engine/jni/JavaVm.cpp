@@ -77,7 +77,7 @@ std::string JavaVm::locateLibJvm() {
 bool JavaVm::start(const std::string& classPath, const std::vector<std::string>& options) {
   VmState& vmState = state();
   if (vmState.vm) {
-    if (classPath != vmState.classPath) log("JavaVm", "already running; the new class path is ignored");
+    if (classPath != vmState.classPath) warn("JavaVm", "already running; the new class path is ignored");
     return true;
   }
   if (vmState.creationFailed) return false;
@@ -91,12 +91,12 @@ bool JavaVm::start(const std::string& classPath, const std::vector<std::string>&
   // Never closed: a VM cannot be unloaded.
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_GLOBAL);
   if (!handle) {
-    logf("JavaVm", "cannot load %s: %s", library.c_str(), dlerror());
+    warnf("JavaVm", "cannot load %s: %s", library.c_str(), dlerror());
     return false;
   }
   auto create = reinterpret_cast<CreateJavaVm>(dlsym(handle, "JNI_CreateJavaVM"));
   if (!create) {
-    logf("JavaVm", "%s has no JNI_CreateJavaVM", library.c_str());
+    warnf("JavaVm", "%s has no JNI_CreateJavaVM", library.c_str());
     return false;
   }
 
@@ -115,7 +115,7 @@ bool JavaVm::start(const std::string& classPath, const std::vector<std::string>&
   const jint result = create(&vm, reinterpret_cast<void**>(&env), &arguments);
   if (result != JNI_OK || !vm) {
     vmState.creationFailed = true;
-    logf("JavaVm", "creating the Java VM from %s failed (%d)", library.c_str(), int(result));
+    warnf("JavaVm", "creating the Java VM from %s failed (%d)", library.c_str(), int(result));
     return false;
   }
   vmState.vm = vm;

@@ -44,7 +44,7 @@ JNIEnv* JniHelper::getEnv() {
   const jint status = vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6);
   if (status == JNI_OK) return env;
   if (status != JNI_EDETACHED || vm->AttachCurrentThread(reinterpret_cast<void**>(&env), nullptr) != JNI_OK) {
-    log("JniHelper", "cannot attach this thread to the Java VM");
+    warn("JniHelper", "cannot attach this thread to the Java VM");
     return nullptr;
   }
   attachment.vm = vm;
@@ -55,7 +55,7 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
                                     const char* signature) {
   info = {};
   if (!classPath || !methodName || !signature) {
-    log("JniHelper", "getStaticMethodInfo: missing class path, name or signature");
+    warn("JniHelper", "getStaticMethodInfo: missing class path, name or signature");
     return false;
   }
   JNIEnv* env = getEnv();
@@ -66,15 +66,15 @@ bool JniHelper::getStaticMethodInfo(JniMethodInfo& info, const char* classPath, 
   jclass classID = env->FindClass(classPath);
   if (!classID) {
     const std::string why = takeException(env);
-    logf("JniHelper", "class %s not found: %s", classPath, why.c_str());
+    warnf("JniHelper", "class %s not found: %s", classPath, why.c_str());
     return false;
   }
   jmethodID methodID = env->GetStaticMethodID(classID, methodName, signature);
   if (!methodID) {
     const std::string why = takeException(env);
     env->DeleteLocalRef(classID);
-    logf("JniHelper", "static method %s%s not found in %s: %s", methodName, signature, classPath,
-         why.c_str());
+    warnf("JniHelper", "static method %s%s not found in %s: %s", methodName, signature, classPath,
+          why.c_str());
     return false;
   }
   info = {env, classID, methodID};
@@ -112,7 +112,7 @@ jstring JniHelper::newStringUTF(JNIEnv* env, const std::string& text) {
 bool JniHelper::clearException(JNIEnv* env, const char* context) {
   if (!env || !env->ExceptionCheck()) return false;
   const std::string description = takeException(env);
-  logf("JniHelper", "%s threw %s", context ? context : "Java call", description.c_str());
+  warnf("JniHelper", "%s threw %s", context ? context : "Java call", description.c_str());
   return true;
 }
 

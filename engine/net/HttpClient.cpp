@@ -46,7 +46,7 @@ struct HttpClient::Pending {
     response->setResponseData(std::move(result.body));
     response->setErrorBuffer(result.transportOk && !succeed ? statusError(result.status) : result.error);
     if (!succeed) {
-      logf("HttpClient", "%s failed: %s", request->getUrl().c_str(), response->getErrorBuffer().c_str());
+      warnf("HttpClient", "%s failed: %s", request->getUrl().c_str(), response->getErrorBuffer().c_str());
     }
     if (request->getCallback()) request->getCallback()(client, response);
     // The callback may have ended the client; nothing below touches it. Releasing the request
@@ -119,7 +119,7 @@ void HttpClient::setTimeoutForStall(int seconds) {
 
 void HttpClient::send(HttpRequest* request) {
   if (!request) {
-    log("HttpClient", "send: no request");
+    warn("HttpClient", "send: no request");
     return;
   }
   HttpTransfer transfer;

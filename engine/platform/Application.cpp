@@ -46,7 +46,7 @@ Application* Application::getInstance() {
 }
 
 Application::Application() {
-  if (sharedApplication) log("Application", "a second application object replaces the first");
+  if (sharedApplication) warn("Application", "a second application object replaces the first");
   sharedApplication = this;
 }
 

@@ -91,7 +91,7 @@ void FileUtils::resetLocked() {
 void FileUtils::setAssetRoot(const std::string& dir) {
   std::string root = dir.empty() ? workingDirectory() : withTrailingSlash(dir);
   if (!isAbsolutePath(root)) root = workingDirectory() + root;
-  if (!DiskFile::isDirectory(root)) logf(kTag, "the asset root %s is not a directory", root.c_str());
+  if (!DiskFile::isDirectory(root)) warnf(kTag, "the asset root %s is not a directory", root.c_str());
   std::lock_guard lock(mutex_);
   assetRoot_ = root;
   cache_.clear();
@@ -167,9 +167,9 @@ std::string FileUtils::fullPathForFilename(const std::string& nameOrPath) {
   }
   if (found.empty()) {
     if (isAbsolutePath(nameOrPath)) {
-      logf(kTag, "no file at %s", nameOrPath.c_str());
+      warnf(kTag, "no file at %s", nameOrPath.c_str());
     } else {
-      logf(kTag, "cannot find \"%s\" in the search paths", nameOrPath.c_str());
+      warnf(kTag, "cannot find \"%s\" in the search paths", nameOrPath.c_str());
     }
   }
   return found;
@@ -194,9 +194,9 @@ std::string FileUtils::getWritablePath() {
   if (!writablePathChecked_) {
     writablePathChecked_ = true;
     std::string error;
-    if (!DiskFile::makeDirectories(writablePath_, error)) log(kTag, error);
+    if (!DiskFile::makeDirectories(writablePath_, error)) warn(kTag, error);
     if (int removed = DiskFile::removeAbandonedTemporaries(writablePath_))
-      logf(kTag, "removed %d temporary file(s) of interrupted writes in %s", removed, writablePath_.c_str());
+      warnf(kTag, "removed %d temporary file(s) of interrupted writes in %s", removed, writablePath_.c_str());
   }
   return writablePath_;
 }
@@ -233,7 +233,7 @@ std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(const std::
   std::vector<unsigned char> bytes;
   std::string error;
   if (!DiskFile::readBytes(path, bytes, error)) {
-    log(kTag, error);
+    warn(kTag, error);
     return std::nullopt;
   }
   return bytes;
@@ -243,7 +243,7 @@ std::string FileUtils::getStringFromFile(const std::string& nameOrPath) {
   std::string path = fullPathForFilename(nameOrPath);
   if (path.empty()) return "";
   std::string text, error;
-  if (!DiskFile::readText(path, text, error)) log(kTag, error);
+  if (!DiskFile::readText(path, text, error)) warn(kTag, error);
   return text;
 }
 
@@ -269,7 +269,7 @@ bool FileUtils::writeDataToFile(std::span<const char> data, const std::string& f
 bool FileUtils::writeStringToFile(std::string_view text, const std::string& fullPath) {
   std::string error;
   bool written = DiskFile::writeAtomically(fullPath, text, error);
-  if (!written) log(kTag, error);
+  if (!written) warn(kTag, error);
   purgeCachedEntries();  // a new file may come before a cached one
   return written;
 }
@@ -283,7 +283,7 @@ bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& full
 bool FileUtils::removeFile(const std::string& fullPath) {
   std::string error;
   bool removed = DiskFile::remove(fullPath, error);
-  if (!removed) log(kTag, error);
+  if (!removed) warn(kTag, error);
   purgeCachedEntries();
   return removed;
 }
@@ -291,7 +291,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
   std::string error;
   bool renamed = DiskFile::rename(from, to, error);
-  if (!renamed) log(kTag, error);
+  if (!renamed) warn(kTag, error);
   purgeCachedEntries();
   return renamed;
 }

@@ -278,8 +278,8 @@ std::optional<Image> Image::decode(std::span<const std::uint8_t> bytes, std::str
     error = "out of memory";
   }
   if (!image) {
-    logf(kLogTag, "cannot decode '%.*s' (%zu bytes): %s", static_cast<int>(source.size()), source.data(),
-         bytes.size(), error.c_str());
+    warnf(kLogTag, "cannot decode '%.*s' (%zu bytes): %s", static_cast<int>(source.size()), source.data(),
+          bytes.size(), error.c_str());
   }
   return image;
 }
@@ -297,7 +297,7 @@ Image Image::fromStraightRgba(std::span<const std::uint8_t> rgba, int width, int
 std::vector<std::uint8_t> Image::encodePng(std::span<const std::uint8_t> rgba, int width, int height) {
   if (!sizeWithinLimits(std::max(width, 0), std::max(height, 0)) ||
       rgba.size() < std::size_t(width) * std::size_t(height) * 4) {
-    logf(kLogTag, "cannot encode a %dx%d PNG from %zu bytes", width, height, rgba.size());
+    warnf(kLogTag, "cannot encode a %dx%d PNG from %zu bytes", width, height, rgba.size());
     return {};
   }
   std::string error;
@@ -308,7 +308,7 @@ std::vector<std::uint8_t> Image::encodePng(std::span<const std::uint8_t> rgba, i
   bool ok = info && writePngRows(png, info, out, rgba, width, height);
   png_destroy_write_struct(&png, info ? &info : nullptr);
   if (!ok) {
-    logf(kLogTag, "cannot encode PNG: %s", error.empty() ? "out of memory" : error.c_str());
+    warnf(kLogTag, "cannot encode PNG: %s", error.empty() ? "out of memory" : error.c_str());
     return {};
   }
   return out;
@@ -319,7 +319,7 @@ bool Image::writePng(const std::string& path, std::span<const std::uint8_t> rgba
   if (png.empty()) return false;
   std::string error;
   if (!DiskFile::writeAtomically(path, {reinterpret_cast<const char*>(png.data()), png.size()}, error)) {
-    logf(kLogTag, "cannot write PNG: %s", error.c_str());
+    warnf(kLogTag, "cannot write PNG: %s", error.c_str());
     return false;
   }
   return true;

@@ -288,7 +288,7 @@ Value parseOrLog(std::string_view xml, std::string_view source) {
   Value value;
   std::string error;
   if (!parseDocument(xml, value, error)) {
-    logf(kTag, "%.*s: %s", int(source.size()), source.data(), error.c_str());
+    warnf(kTag, "%.*s: %s", int(source.size()), source.data(), error.c_str());
     return Value();
   }
   return value;
@@ -297,7 +297,7 @@ Value parseOrLog(std::string_view xml, std::string_view source) {
 Value readOrLog(const std::string& fullPath) {
   std::string text, error;
   if (!DiskFile::readText(fullPath, text, error)) {
-    log(kTag, error);
+    warn(kTag, error);
     return Value();
   }
   return parseOrLog(text, fullPath);
@@ -320,8 +320,8 @@ const char* typeName(Value::Type type) {
 ValueMap expectMap(Value value, std::string_view source) {
   if (value.getType() == Value::Type::Map) return std::move(value.asValueMap());
   if (!value.isNull()) {
-    logf(kTag, "%.*s: holds %s, not a dictionary", int(source.size()), source.data(),
-         typeName(value.getType()));
+    warnf(kTag, "%.*s: holds %s, not a dictionary", int(source.size()), source.data(),
+          typeName(value.getType()));
   }
   return ValueMap();
 }
@@ -329,7 +329,7 @@ ValueMap expectMap(Value value, std::string_view source) {
 ValueVector expectVector(Value value, std::string_view source) {
   if (value.getType() == Value::Type::Vector) return std::move(value.asValueVector());
   if (!value.isNull()) {
-    logf(kTag, "%.*s: holds %s, not an array", int(source.size()), source.data(), typeName(value.getType()));
+    warnf(kTag, "%.*s: holds %s, not an array", int(source.size()), source.data(), typeName(value.getType()));
   }
   return ValueVector();
 }
@@ -545,10 +545,10 @@ std::string Plist::serialize(const Value& value) {
   DocumentWriter writer;
   std::string text = writer.write(value);
   if (writer.replacedCharacters() > 0) {
-    logf(kTag, "wrote %d character(s) that XML cannot carry as U+FFFD", writer.replacedCharacters());
+    warnf(kTag, "wrote %d character(s) that XML cannot carry as U+FFFD", writer.replacedCharacters());
   }
   if (writer.nulls() > 0)
-    logf(kTag, "left out %d null value(s), which a property list cannot hold", writer.nulls());
+    warnf(kTag, "left out %d null value(s), which a property list cannot hold", writer.nulls());
   return text;
 }
 
@@ -559,7 +559,7 @@ bool Plist::writeMap(const ValueMap& map, const std::string& fullPath) {
 bool Plist::writeValue(const Value& value, const std::string& fullPath) {
   std::string error;
   if (DiskFile::writeAtomically(fullPath, serialize(value), error)) return true;
-  log(kTag, error);
+  warn(kTag, error);
   return false;
 }
 

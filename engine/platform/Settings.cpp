@@ -56,7 +56,7 @@ void Settings::loadIfNeededLocked() {
   loaded_ = true;
   std::string dir = DiskFile::parentDirectory(storePath_);
   if (int removed = DiskFile::removeAbandonedTemporaries(dir, DiskFile::fileName(storePath_)))
-    logf(kTag, "removed %d temporary file(s) of interrupted settings writes in %s", removed, dir.c_str());
+    warnf(kTag, "removed %d temporary file(s) of interrupted settings writes in %s", removed, dir.c_str());
   if (!pathExists(storePath_)) {
     logf(kTag, "no settings store at %s yet: starting empty", storePath_.c_str());
     return;
@@ -71,14 +71,14 @@ bool Settings::keepUnreadableStoreLocked(const std::string& problem) {
   std::string keptAs, error;
   if (DiskFile::moveAside(storePath_, kUnreadableSuffix, keptAs, error)) {
     unreadableInTheWay_ = false;
-    logf(kTag,
-         "the settings store cannot be read whole (%s): kept as %s; starting from the %zu value(s) read",
-         problem.c_str(), keptAs.c_str(), values_.size());
+    warnf(kTag,
+          "the settings store cannot be read whole (%s): kept as %s; starting from the %zu value(s) read",
+          problem.c_str(), keptAs.c_str(), values_.size());
     return true;
   }
   unreadableInTheWay_ = true;
-  logf(kTag, "the settings store cannot be read whole (%s) nor kept aside (%s): nothing is saved over it",
-       problem.c_str(), error.c_str());
+  warnf(kTag, "the settings store cannot be read whole (%s) nor kept aside (%s): nothing is saved over it",
+        problem.c_str(), error.c_str());
   return false;
 }
 
@@ -151,14 +151,14 @@ bool Settings::flush() {
   std::lock_guard lock(mutex_);
   loadIfNeededLocked();
   if (unreadableInTheWay_ && pathExists(storePath_) && !keepUnreadableStoreLocked("still")) {
-    log(kTag, "settings not saved: the unreadable store is still in the way");
+    warn(kTag, "settings not saved: the unreadable store is still in the way");
     return false;
   }
   unreadableInTheWay_ = false;
   std::string error;
   bool written = DiskFile::makeDirectories(DiskFile::parentDirectory(storePath_), error) &&
                  DiskFile::writeAtomically(storePath_, Plist::serialize(Value(values_)), error, 0600);
-  if (!written) logf(kTag, "settings not saved: %s", error.c_str());
+  if (!written) warnf(kTag, "settings not saved: %s", error.c_str());
   return written;
 }
 

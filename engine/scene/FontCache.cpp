@@ -64,7 +64,7 @@ std::shared_ptr<FontFace> FontCache::faceFor(const std::string& fontName, float 
       if (auto face = faceAt(fullPath, size)) return face;
     }
     if (failedFiles_.insert("name:" + fontName).second) {
-      logf(kTag, "font \"%s\" cannot be used; the bundled font stands in", fontName.c_str());
+      warnf(kTag, "font \"%s\" cannot be used; the bundled font stands in", fontName.c_str());
     }
   }
   return faceAt(bundledFontPath(), size);

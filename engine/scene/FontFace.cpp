@@ -22,7 +22,7 @@ struct FreeTypeLibrary {
   FreeTypeLibrary() {
     if (FT_Init_FreeType(&library) != 0) {
       library = nullptr;
-      log(kTag, "FreeType could not be initialised");
+      warn(kTag, "FreeType could not be initialised");
     }
   }
   ~FreeTypeLibrary() {
@@ -66,13 +66,13 @@ std::shared_ptr<FontFace> FontFace::open(const std::string& path, float size) {
   if (!handles->library->library) return nullptr;
   if (path.empty() || FT_New_Face(handles->library->library, path.c_str(), 0, &handles->face) != 0) {
     handles->face = nullptr;
-    logf(kTag, "cannot open font \"%s\"", path.c_str());
+    warnf(kTag, "cannot open font \"%s\"", path.c_str());
     return nullptr;
   }
   FT_Select_Charmap(handles->face, FT_ENCODING_UNICODE);
   const auto charSize = static_cast<FT_F26Dot6>(std::lround(std::max(size, 1.f) * 64.f));
   if (FT_Set_Char_Size(handles->face, 0, charSize, 72, 72) != 0) {
-    logf(kTag, "font \"%s\" cannot be scaled to %g", path.c_str(), size);
+    warnf(kTag, "font \"%s\" cannot be scaled to %g", path.c_str(), size);
     return nullptr;
   }
   return std::shared_ptr<FontFace>(new FontFace(path, size, std::move(handles)));
@@ -99,7 +99,7 @@ Glyph FontFace::render(char32_t character) {
   Glyph glyph;
   glyph.index = FT_Get_Char_Index(face, character);
   if (FT_Load_Glyph(face, glyph.index, FT_LOAD_RENDER) != 0) {
-    logf(kTag, "glyph U+%04X of \"%s\" cannot be rendered", static_cast<unsigned>(character), path_.c_str());
+    warnf(kTag, "glyph U+%04X of \"%s\" cannot be rendered", static_cast<unsigned>(character), path_.c_str());
     return glyph;
   }
   const FT_GlyphSlot slot = face->glyph;

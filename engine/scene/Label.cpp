@@ -67,7 +67,7 @@ void Label::setVerticalAlignment(TextVAlignment alignment) {
 
 void Label::reloadFace() {
   face_ = FontCache::getInstance().faceFor(fontName_, fontSize_);
-  if (!face_) logf("Label", "no font for \"%s\": the text is not shown", text_.c_str());
+  if (!face_) warnf("Label", "no font for \"%s\": the text is not shown", text_.c_str());
   relayout();
 }
 

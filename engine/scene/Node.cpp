@@ -189,7 +189,7 @@ Color3B Node::getDisplayedColor() const {
 
 void Node::addChild(Node* child) {
   if (!child) {
-    log("Node", "addChild(null) ignored");
+    warn("Node", "addChild(null) ignored");
     return;
   }
   addChild(child, child->localZOrder_, child->tag_);
@@ -197,7 +197,7 @@ void Node::addChild(Node* child) {
 
 void Node::addChild(Node* child, int localZOrder) {
   if (!child) {
-    log("Node", "addChild(null) ignored");
+    warn("Node", "addChild(null) ignored");
     return;
   }
   addChild(child, localZOrder, child->tag_);
@@ -209,16 +209,16 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
 
 void Node::insertChild(Node* child, int localZOrder, int tag) {
   if (!child) {
-    log("Node", "addChild(null) ignored");
+    warn("Node", "addChild(null) ignored");
     return;
   }
   if (child->parent_) {
-    logf("Node", "addChild ignored: the child (tag %d) has a parent already", child->tag_);
+    warnf("Node", "addChild ignored: the child (tag %d) has a parent already", child->tag_);
     return;
   }
   for (const Node* n = this; n; n = n->parent_) {
     if (n == child) {
-      logf("Node", "addChild ignored: a node (tag %d) cannot be its own descendant", child->tag_);
+      warnf("Node", "addChild ignored: a node (tag %d) cannot be its own descendant", child->tag_);
       return;
     }
   }
@@ -251,7 +251,7 @@ Node* Node::getChildByName(const std::string& name) const {
 
 void Node::removeChild(Node* child, bool cleanup) {
   if (!child || child->parent_ != this) {
-    log("Node", "removeChild ignored: not a child of this node");
+    warn("Node", "removeChild ignored: not a child of this node");
     return;
   }
   detachChild(child, cleanup);
@@ -273,7 +273,7 @@ void Node::removeChildByTag(int tag, bool cleanup) {
   if (Node* child = getChildByTag(tag)) {
     removeChild(child, cleanup);
   } else {
-    logf("Node", "removeChildByTag(%d): no such child", tag);
+    warnf("Node", "removeChildByTag(%d): no such child", tag);
   }
 }
 
@@ -295,7 +295,7 @@ void Node::removeFromParent(bool cleanup) {
 
 void Node::reorderChild(Node* child, int localZOrder) {
   if (!child || child->parent_ != this) {
-    log("Node", "reorderChild ignored: not a child of this node");
+    warn("Node", "reorderChild ignored: not a child of this node");
     return;
   }
   child->localZOrder_ = localZOrder;
@@ -381,7 +381,7 @@ void Node::update(float) {}
 void Node::schedule(TimerCallback callback, const std::string& key, float interval, unsigned repeat,
                     float delay) {
   if (!callback) {
-    logf("Node", "schedule '%s' ignored: no callback", key.c_str());
+    warnf("Node", "schedule '%s' ignored: no callback", key.c_str());
     return;
   }
   auto keptAlive = [this, callback = std::move(callback)](float dt) {
@@ -412,7 +412,7 @@ void Node::unscheduleAllCallbacks() {
 
 Action* Node::runAction(Action* action) {
   if (!action) {
-    log("Node", "runAction(null) ignored");
+    warn("Node", "runAction(null) ignored");
     return nullptr;
   }
   actionManager().addAction(action, this, callbacksHeld());

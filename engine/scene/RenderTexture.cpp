@@ -34,7 +34,7 @@ RenderTexture* RenderTexture::create(int width, int height) {
 bool RenderTexture::initWithSize(int width, int height) {
   if (!Node::init()) return false;
   if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * height > Image::kMaxPixels) {
-    logf("RenderTexture", "cannot make a %d x %d picture", width, height);
+    warnf("RenderTexture", "cannot make a %d x %d picture", width, height);
     return false;
   }
   pixels_.resize(width, height);

@@ -47,7 +47,7 @@ Scale9Sprite* Scale9Sprite::createWithSpriteFrame(SpriteFrame* frame, const Rect
 Scale9Sprite* Scale9Sprite::createWithSpriteFrameName(const std::string& name, const Rect& capInsets) {
   SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
   if (!frame) {
-    logf("Scale9Sprite", "no sprite frame \"%s\"", name.c_str());
+    warnf("Scale9Sprite", "no sprite frame \"%s\"", name.c_str());
     return nullptr;
   }
   return createWithSpriteFrame(frame, capInsets);

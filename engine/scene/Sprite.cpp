@@ -19,13 +19,13 @@ Rect wholeTexture(const Texture2D* texture) {
 
 SpriteFrame* frameNamed(const std::string& name) {
   SpriteFrame* frame = SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
-  if (!frame) logf(kLogTag, "no sprite frame '%s'", name.c_str());
+  if (!frame) warnf(kLogTag, "no sprite frame '%s'", name.c_str());
   return frame;
 }
 
 Texture2D* textureOfFile(const std::string& file) {
   Texture2D* texture = TextureCache::getInstance()->addImage(file);
-  if (!texture) logf(kLogTag, "no picture '%s'", file.c_str());
+  if (!texture) warnf(kLogTag, "no picture '%s'", file.c_str());
   return texture;
 }
 

@@ -8,7 +8,7 @@ namespace engine {
 
 SpriteBatchNode* SpriteBatchNode::create(const std::string& file, unsigned capacity) {
   Texture2D* texture = TextureCache::getInstance()->addImage(file);
-  if (!texture) logf("SpriteBatchNode", "no picture '%s'", file.c_str());
+  if (!texture) warnf("SpriteBatchNode", "no picture '%s'", file.c_str());
   return createWithTexture(texture, capacity);
 }
 
@@ -32,7 +32,7 @@ void SpriteBatchNode::describe(ValueMap& fields) const {
 void SpriteBatchNode::addChild(Node* child, int localZOrder, int tag) {
   auto* sprite = dynamic_cast<Sprite*>(child);
   if (child && (!sprite || sprite->getTexture() != texture_.get())) {
-    logf("SpriteBatchNode", "refused a child that is not a sprite of '%s'", texture_->getPath().c_str());
+    warnf("SpriteBatchNode", "refused a child that is not a sprite of '%s'", texture_->getPath().c_str());
     return;
   }
   Node::addChild(child, localZOrder, tag);

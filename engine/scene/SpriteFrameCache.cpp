@@ -54,7 +54,7 @@ void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, const s
 
 void SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist, Texture2D* texture) {
   if (!texture) {
-    logf(kLogTag, "'%s': no texture given", plist.c_str());
+    warnf(kLogTag, "'%s': no texture given", plist.c_str());
     return;
   }
   addSheetFile(plist, {}, texture);
@@ -71,7 +71,7 @@ void SpriteFrameCache::addSheetFile(const std::string& plist, const std::string&
     std::string texturePath = textureFile.empty() ? sheetTexturePath(fullPath, sheet) : textureFile;
     texture = TextureCache::getInstance()->addImage(texturePath);
     if (!texture) {
-      logf(kLogTag, "'%s': texture '%s' unusable, no frames added", plist.c_str(), texturePath.c_str());
+      warnf(kLogTag, "'%s': texture '%s' unusable, no frames added", plist.c_str(), texturePath.c_str());
       return;
     }
   }
@@ -84,8 +84,8 @@ void SpriteFrameCache::addSpriteFramesWithDictionary(const ValueMap& sheet, Text
   for (const SpriteSheet::Frame& parsed : SpriteSheet::parseFrames(sheet, sheetKey)) {
     if (frames_.count(parsed.name)) continue;
     if (!SpriteSheet::fitsTexture(parsed, texture->getPixelsWide(), texture->getPixelsHigh())) {
-      logf(kLogTag, "'%s': frame '%s' skipped: outside its %dx%d texture", sheetKey.c_str(),
-           parsed.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
+      warnf(kLogTag, "'%s': frame '%s' skipped: outside its %dx%d texture", sheetKey.c_str(),
+            parsed.name.c_str(), texture->getPixelsWide(), texture->getPixelsHigh());
       continue;
     }
     SpriteFrame* frame =

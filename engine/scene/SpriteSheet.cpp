@@ -134,13 +134,13 @@ bool sizeIsValid(const Size& size) {
 std::vector<SpriteSheet::Frame> SpriteSheet::parseFrames(const ValueMap& sheet, const std::string& source) {
   const Value* frames = sheet.find("frames");
   if (!frames || frames->getType() != Value::Type::Map) {
-    logf(kLogTag, "'%s' has no \"frames\" dictionary", source.c_str());
+    warnf(kLogTag, "'%s' has no \"frames\" dictionary", source.c_str());
     return {};
   }
   const ValueMap& metadata = sheet.at("metadata").asValueMap();
   int format = metadata.at("format").asInt();
   if (format < 0 || format > 3) {
-    logf(kLogTag, "'%s' has the unknown format %d", source.c_str(), format);
+    warnf(kLogTag, "'%s' has the unknown format %d", source.c_str(), format);
     return {};
   }
   std::vector<Frame> result;
@@ -156,8 +156,8 @@ std::vector<SpriteSheet::Frame> SpriteSheet::parseFrames(const ValueMap& sheet, 
       if (!badKey && !(sizeIsValid(frame.rect.size) && sizeIsValid(frame.originalSize))) badKey = "size";
     }
     if (badKey) {
-      logf(kLogTag, "'%s': frame '%s' skipped: missing or malformed \"%s\"", source.c_str(), name.c_str(),
-           badKey);
+      warnf(kLogTag, "'%s': frame '%s' skipped: missing or malformed \"%s\"", source.c_str(), name.c_str(),
+            badKey);
       continue;
     }
     if (frame.originalSize.width == 0 && frame.originalSize.height == 0) frame.originalSize = frame.rect.size;

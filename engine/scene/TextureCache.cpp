@@ -57,7 +57,7 @@ Texture2D* TextureCache::insert(std::string fullPath, Image image) {
 Texture2D* TextureCache::addImage(const std::string& path) {
   std::string fullPath = resolve(path);
   if (fullPath.empty()) {
-    logf(kLogTag, "no texture: '%s' not found", path.c_str());
+    warnf(kLogTag, "no texture: '%s' not found", path.c_str());
     return nullptr;
   }
   if (auto found = textures_.find(fullPath); found != textures_.end()) return found->second.get();
@@ -71,7 +71,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
   Texture2D* cached = nullptr;
   if (auto found = textures_.find(fullPath); found != textures_.end()) cached = found->second.get();
   if (fullPath.empty() || cached) {
-    if (fullPath.empty()) logf(kLogTag, "no texture: '%s' not found", path.c_str());
+    if (fullPath.empty()) warnf(kLogTag, "no texture: '%s' not found", path.c_str());
     // Kept alive until the answer is delivered, whatever happens to the cache meanwhile.
     RefPtr<Texture2D> answer = cached;
     MainThreadQueue::instance().post(

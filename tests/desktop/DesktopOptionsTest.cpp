@@ -36,7 +36,8 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
                                         "--content-server",
                                         "http://127.0.0.1:8080",
                                         "--clock",
-                                        "2200000000"},
+                                        "2200000000",
+                                        "--verbose"},
                                        error);
   ASSERT_TRUE(options) << error;
   EXPECT_TRUE(options->headless);
@@ -50,6 +51,7 @@ TEST(DesktopOptionsTest, EveryOptionIsRead) {
   EXPECT_EQ(options->shotEvery, 0.5);
   EXPECT_EQ(options->shotDirectory, "out/shots");
   EXPECT_EQ(options->clock, 2200000000);  // past 2038: needs 64 bits
+  EXPECT_TRUE(options->verbose);
   using Setting = std::pair<std::string, std::string>;
   EXPECT_EQ(options->settings, (std::vector<Setting>{{"app_version", "1.2=3"},
                                                      {"expansion_directory", ""},
@@ -79,6 +81,7 @@ TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
   EXPECT_EQ(options->height, 640);
   EXPECT_EQ(options->shotEvery, 0);
   EXPECT_FALSE(options->clock);  // the real time
+  EXPECT_FALSE(options->verbose);
 }
 
 struct BadCommandLine {

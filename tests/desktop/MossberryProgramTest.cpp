@@ -90,6 +90,26 @@ TEST_F(MossberryProgramTest, AHeadlessScriptRunsTheGameAndWritesItsSettings) {
   EXPECT_NE(log.find("applicationWillEnterForeground"), std::string::npos) << log;
 }
 
+// The console shows warnings and the program's own lines; --verbose adds the game's debug lines,
+// which the `log` script line keeps either way.
+TEST_F(MossberryProgramTest, TheConsoleIsQuietUnlessVerbose) {
+  std::string script = writeScript("wait 1\nbackground\nforeground\nlog " + (folder_ / "log.txt") + "\n");
+  std::vector<std::string> arguments = {"--headless", "--no-host",      "--assets", writeFixtureAssets(),
+                                        "--data",     folder_ / "data", "--script", script};
+  ProgramRun quiet = mossberry(arguments);
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.errors;
+  const std::string debugLine = "[GameApplication] applicationDidEnterBackground";
+  EXPECT_NE(folder_.read("log.txt").find(debugLine), std::string::npos);
+  EXPECT_EQ(quiet.errors.find(debugLine), std::string::npos) << quiet.errors;
+  EXPECT_NE(quiet.errors.find("[main] native start"), std::string::npos) << quiet.errors;
+  EXPECT_NE(quiet.errors.find("[FileUtils] cannot find \"Default.jpg\""), std::string::npos) << quiet.errors;
+
+  arguments.push_back("--verbose");
+  ProgramRun verbose = mossberry(arguments);
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.errors;
+  EXPECT_NE(verbose.errors.find(debugLine), std::string::npos) << verbose.errors;
+}
+
 TEST_F(MossberryProgramTest, TheClockStartsWhereTheCommandLineSaysAndMovesWithTheFrames) {
   // 2100-01-01: past the 32-bit end of Unix time.
   constexpr std::int64_t kStart = 4102444800;
@@ -150,6 +170,30 @@ TEST_F(MossberryProgramTest, TheGameStartsOnTheSampleAssets) {
   }
 }
 
+// The demo of scripts/play finishes its picture on the sample pack and comes back to the main menu.
+TEST_F(MossberryProgramTest, TheDemoSolvesItsPictureAndReturnsToTheMainMenu) {
+  std::string demo = std::string(MOSSBERRY_SOURCE_DIR) + "/desktop/demo.script";
+  std::filesystem::create_directories(folder_ / "out");
+  // The demo's screenshots land in the working directory.
+  std::string command = "cd '" + (folder_ / "out") + "' && exec '" + MOSSBERRY_PROGRAM +
+                        "' --headless --no-host --verbose --data '" + (folder_ / "data") + "' --script '" +
+                        demo + "'";
+  ChildProcess child({"/bin/sh", "-c", command}, folder_ / "stderr.txt");
+  std::optional<int> code = child.waitFor(std::chrono::minutes(2));
+  std::string errors = folder_.read("stderr.txt");
+  ASSERT_EQ(code, std::optional<int>(0)) << errors;
+  for (const char* shot : {"1-logo.png", "2-main-menu.png", "3-play-screen.png", "4-first-part-placed.png",
+                           "5-one-part-left.png", "6-finished-picture.png", "7-balloons.png",
+                           "8-balloons-popping.png", "9-main-menu-next-picture.png"})
+    EXPECT_TRUE(std::filesystem::exists(folder_ / ("out/" + std::string(shot)))) << shot;
+  EXPECT_EQ(engine::Plist::readMap(folder_ / "data/settings.plist").at("StarsCount").asInt(), 1);
+  std::size_t reward = errors.find("[BalloonLayer] BalloonLayer ~BalloonLayer()");
+  ASSERT_NE(reward, std::string::npos) << errors;
+  // Below five pictures the reward leads back to the main menu, which replaces the play screen.
+  EXPECT_NE(errors.find("[PuzzleStartLayer] PuzzleStartLayer ~PuzzleStartLayer()", reward), std::string::npos)
+      << "the play screen stayed after the balloons";
+}
+
 TEST_F(MossberryProgramTest, WithTheHostTheJavaVmRunsTheHostJar) {
   std::string script = writeScript("wait 0.1\nlog " + (folder_ / "log.txt") + "\n");
   ProgramRun run = mossberry(
@@ -177,6 +221,22 @@ TEST_F(MossberryProgramTest, AShotLineWritesThePictureAtTheWindowSize) {
   EXPECT_EQ(picture->height(), 200);
   // An empty scene is black and opaque.
   EXPECT_EQ(picture->straightPixel(160, 100), (engine::Color4B{0, 0, 0, 255}));
+}
+
+// An upright window gets a 4:3 frame: 640 x 480 pixels, 853 design points across.
+TEST_F(MossberryProgramTest, AnUprightWindowIsLetterboxedToFourToThree) {
+  std::string script =
+      writeScript("wait 0.5\ndump " + (folder_ / "scene.json") + "\nshot " + (folder_ / "shot.png") + "\n");
+  ProgramRun run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data",
+                              folder_ / "data", "--size", "640x960", "--script", script});
+  ASSERT_EQ(run.exitCode, 0) << run.errors;
+  rapidjson::Document dump = readJson("scene.json");
+  EXPECT_NEAR(dump["scene"]["box"]["width"].GetDouble(), 640.0 * 640 / 480, 0.01);
+  EXPECT_NEAR(dump["scene"]["box"]["height"].GetDouble(), 640, 0.01);
+  std::optional<engine::Image> shot = readPng(folder_ / "shot.png");
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->width(), 640);
+  EXPECT_EQ(shot->height(), 480);
 }
 
 TEST_F(MossberryProgramTest, ShotEveryWritesAPictureEveryIntervalOfGameTime) {

@@ -138,6 +138,21 @@ TEST_P(MouseMappingTest, TheMouseLandsOnTheDesignPointUnderIt) {
   EXPECT_NEAR(heard_.touches[0].at.y, mapping.design.y, 0.01);
 }
 
+// An upright window shows a 4:3 frame between bands: the mouse lands on the frame's own points.
+TEST_F(WindowInputTest, InALetterboxedWindowTheMouseLandsOnTheFrameUnderIt) {
+  director().getOpenGLView()->setFrameSize(640, 480);
+  director().getOpenGLView()->setDesignResolutionSize(852, 640, engine::ResolutionPolicy::FixedHeight);
+  input_.setSizes({320, 480}, {640, 960});
+  input_.setFrameArea({0, 240, 640, 480});
+  mouseButton(SDL_MOUSEBUTTONDOWN, 160, 240);  // the window's centre
+  mouseButton(SDL_MOUSEBUTTONUP, 0, 359);      // two pixels above the frame's lower-left corner
+  ASSERT_EQ(heard_.touches.size(), 2u);
+  EXPECT_NEAR(heard_.touches[0].at.x, 853.333f / 2, 0.01);
+  EXPECT_NEAR(heard_.touches[0].at.y, 320, 0.01);
+  EXPECT_NEAR(heard_.touches[1].at.x, 0, 0.01);
+  EXPECT_NEAR(heard_.touches[1].at.y, 2 * 640.0f / 480, 0.01);
+}
+
 // 640 design points high whatever the window; wider windows show more points across.
 INSTANTIATE_TEST_SUITE_P(
     Windows, MouseMappingTest,

@@ -109,9 +109,11 @@ class WindowProgramTest : public ::testing::Test {
   // The window program, with a screenshot every `shotEvery` seconds of game time.
   void startProgram(const std::string& shotEvery, const std::vector<std::string>& more = {}) {
     std::filesystem::create_directories(folder_ / "assets");
-    std::vector<std::string> arguments{MOSSBERRY_PROGRAM,  "--no-host", "--assets",
-                                       folder_ / "assets", "--data",    folder_ / "data",
-                                       "--shot-every",     shotEvery,   folder_ / "shots"};
+    std::vector<std::string> arguments{MOSSBERRY_PROGRAM, "--no-host", "--assets", folder_ / "assets",
+                                       "--data", folder_ / "data", "--shot-every", shotEvery,
+                                       folder_ / "shots",
+                                       // the mouse's own lines are debug lines
+                                       "--verbose"};
     arguments.insert(arguments.end(), more.begin(), more.end());
     program_ = std::make_unique<ChildProcess>(
         arguments, folder_ / "stderr.txt",

@@ -36,6 +36,18 @@ TEST(FuzzSeeds, SheetTargetHandlesEverySeed) {
   runSeeds("sheet", fuzzSheet);
 }
 
+TEST(FuzzSeeds, PlistTargetHandlesEverySeed) {
+  runSeeds("plist", fuzzPlist);
+}
+
+TEST(FuzzSeeds, TextTargetHandlesEverySeed) {
+  runSeeds("text", fuzzText);
+}
+
+TEST(FuzzSeeds, LevelTargetHandlesEverySeed) {
+  runSeeds("level", fuzzLevel);
+}
+
 TEST(FuzzSeeds, EditionTargetHandlesEverySeed) {
   runSeeds("edition", fuzzEdition);
 }

@@ -7,6 +7,9 @@
 // seed test calls them all on the inputs kept in tests/fuzz/seeds/.
 int fuzzImage(const std::uint8_t* data, std::size_t size);
 int fuzzSheet(const std::uint8_t* data, std::size_t size);
+int fuzzPlist(const std::uint8_t* data, std::size_t size);
+int fuzzText(const std::uint8_t* data, std::size_t size);
+int fuzzLevel(const std::uint8_t* data, std::size_t size);
 int fuzzEdition(const std::uint8_t* data, std::size_t size);
 int fuzzAdList(const std::uint8_t* data, std::size_t size);
 

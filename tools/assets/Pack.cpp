@@ -11,6 +11,7 @@ namespace assets {
 Pack::Pack(std::filesystem::path root) : root_(std::move(root)) {}
 
 std::filesystem::path Pack::claim(const std::string& path) {
+  std::lock_guard lock(mutex_);
   if (!written_.insert(path).second) throw std::logic_error("pack file written twice: " + path);
   std::filesystem::path full = root_ / path;
   std::filesystem::create_directories(full.parent_path());

@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <future>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,7 +17,7 @@ namespace assets {
 
 // The asset pack being written: every file goes below one root directory under the path the game
 // names it by ("hd/buttons/Buttons.plist"). A path written twice is a mistake in the description
-// and stops the generator.
+// and stops the generator. Parts of the pack may be written side by side from several threads.
 class Pack {
  public:
   explicit Pack(std::filesystem::path root);
@@ -36,8 +39,21 @@ class Pack {
   std::filesystem::path claim(const std::string& path);
 
   std::filesystem::path root_;
+  std::mutex mutex_;  // guards written_ and the making of folders
   std::set<std::string> written_;
 };
+
+// Runs `jobs` side by side and returns their results in order; the first failure is rethrown once
+// every job has ended. The pack's bytes never depend on which job ends first.
+template <typename Result>
+std::vector<Result> sideBySide(const std::vector<std::function<Result()>>& jobs) {
+  std::vector<std::future<Result>> running;
+  for (const auto& job : jobs) running.push_back(std::async(std::launch::async, job));
+  for (auto& future : running) future.wait();
+  std::vector<Result> results;
+  for (auto& future : running) results.push_back(future.get());
+  return results;
+}
 
 // The folder part of a pack path ("hd/cars/car1.plist" -> "hd/cars/") and the name part ("car1.plist").
 std::string folderOf(const std::string& path);

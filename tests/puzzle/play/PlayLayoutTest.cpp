@@ -1,3 +1,5 @@
+#include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,10 +10,17 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "puzzle/HelloWorld.h"
 
 namespace {
 
 using Layout = PlayScreenTest;
+
+HelloWorld* findMainMenu() {
+  return dynamic_cast<HelloWorld*>(engine::GameDriver::findNode(
+      engine::GameDriver::scene(),
+      [](const engine::Node& node) { return dynamic_cast<const HelloWorld*>(&node) != nullptr; }));
+}
 
 struct ChildRow {
   int tag;
@@ -152,6 +161,85 @@ TEST_F(Layout, APartWhoseFrameIsMissingIsLeftOutAndTheRestCanStillBeFinished) {
   drag({100, 100}, targetOf({"1", {}, {30, 30}}));
   EXPECT_EQ(starsCount(), 1);
 }
+
+TEST_F(Layout, PartsWithUnusableNumbersAreLeftOutWithALineEachAndTheRestCanBeFinished) {
+  using engine::ValueMap;
+  auto entry = [](std::string startX, std::string startY, std::string endX, std::string endY,
+                  std::string scale) {
+    return ValueMap{{"startX", startX}, {"startY", startY}, {"endX", endX}, {"endY", endY}, {"scale", scale}};
+  };
+  ValueMap table{
+      {"1", entry("100", "100", "30", "30", "1")},
+      // Numbers too large for the layout are not finite there.
+      {"2", entry("1e300", "100", "30", "30", "1")},
+      {"3", entry("100", "100", "30", "-1e300", "1")},
+      {"4", entry("100", "100", "30", "30", "1e300")},
+      // A part 10000 times its size, or too small to see.
+      {"5", entry("100", "100", "30", "30", "0.0001")},
+      {"6", entry("100", "100", "30", "30", "1000")},
+      // Out of the child's reach: resting or belonging off the screen.
+      {"7", entry("5000", "100", "30", "30", "1")},
+      {"8", entry("100", "-40", "30", "30", "1")},
+      {"9", entry("100", "100", "30", "-9999", "1")},
+      {"01", entry("100", "100", "1e30", "30", "1")},
+      {"02", ValueMap{}},
+      {"03", engine::Value("not a part")},
+  };
+  fixture_.put("tstpuzzle_.plist", engine::Plist::serialize(engine::Value(table)));
+  openLevel();
+  ASSERT_EQ(screen->getPartCount(), 2);
+  EXPECT_EQ(screen->getParts()[0]->getPartId(), "1");
+  // An entry without numbers reads them as 0: it rests in the lower-left corner, still in reach.
+  EXPECT_EQ(screen->getParts()[1]->getPartId(), "02");
+  for (const char* key : {"2", "3", "4", "5", "6"})
+    EXPECT_EQ(engine::LogCapture::count(std::string("part ") + key + " has "), 1u) << key;
+  for (const char* key : {"7", "8", "9", "01"})
+    EXPECT_EQ(engine::LogCapture::count(std::string("part ") + key + " of tst rests at"), 1u) << key;
+  EXPECT_EQ(engine::LogCapture::count("part 03 is not a dictionary; left out"), 1u);
+  const FixturePart first{"1", {100, 100}, {30, 30}}, second{"02", {0, 0}, {0, 0}};
+  drag(first.start, targetOf(first));
+  drag(second.start + engine::Vec2(10, 10), targetOf(second));
+  EXPECT_EQ(starsCount(), 1);
+}
+
+struct DamagedLevel {
+  const char* name;
+  std::string file;     // replaced after the fixture level is written
+  std::string content;  // "" = removed
+};
+
+class DamagedLevelTest : public PlayScreenTest, public ::testing::WithParamInterface<DamagedLevel> {};
+
+// A level that cannot be played is left at once, the way the back button leaves.
+TEST_P(DamagedLevelTest, ALevelWithNoPartToPlaceGoesBackToTheMainMenuAtOnce) {
+  writeParts(threeParts());
+  if (GetParam().content.empty()) {
+    std::filesystem::remove(fixture_ / GetParam().file);
+  } else {
+    fixture_.put(GetParam().file, GetParam().content);
+  }
+  openLevel();
+  runFrames(1);
+  EXPECT_NE(findMainMenu(), nullptr);
+  EXPECT_EQ(engine::LogCapture::count("level tst has no part to place: back to the main menu"), 1u);
+}
+
+std::string unreachableParts() {
+  using engine::ValueMap;
+  return engine::Plist::serialize(engine::Value(
+      ValueMap{{"1", ValueMap{{"startX", "1e300"}, {"startY", 1}, {"endX", 1}, {"endY", 1}, {"scale", 1}}},
+               {"2", ValueMap{{"startX", 1}, {"startY", 1e6}, {"endX", 1}, {"endY", 1}, {"scale", 1}}}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedLevelTest,
+    ::testing::Values(DamagedLevel{"NoPartsTable", "tstpuzzle_.plist", ""},
+                      DamagedLevel{"BrokenPartsTable", "tstpuzzle_.plist", "<plist><dict><key>1</key>"},
+                      DamagedLevel{"EmptyPartsTable", "tstpuzzle_.plist", "<plist><dict/></plist>"},
+                      DamagedLevel{"UnreadableSheet", "tst.plist", "\x89PNG garbage"},
+                      DamagedLevel{"NoSheet", "tst.plist", ""},
+                      DamagedLevel{"EveryPartOutOfReach", "tstpuzzle_.plist", unreachableParts()}),
+    [](const ::testing::TestParamInfo<DamagedLevel>& info) { return std::string(info.param.name); });
 
 TEST_F(Layout, APartLettingGoOfItsListenerAfterTheScreenDroppedEveryListenerIsHarmless) {
   startLevel();

@@ -85,7 +85,6 @@ class PlayScreenTest : public testsupport::EngineTest {
     EngineTest::TearDown();
   }
 
-
   // --- Level files ------------------------------------------------------------------------------
   void writeParts(const std::vector<FixturePart>& parts) {
     engine::ValueMap table;
@@ -141,6 +140,11 @@ class PlayScreenTest : public testsupport::EngineTest {
   PuzzleStartLayer* startLevel(const std::vector<FixturePart>& parts = threeParts(),
                                const std::string& levelsPlist = "animals_levels.plist") {
     writeParts(parts);
+    return openLevel(levelsPlist);
+  }
+
+  // The play screen of the fixture level as its files are now, running.
+  PuzzleStartLayer* openLevel(const std::string& levelsPlist = "animals_levels.plist") {
     SceneParametrs given = record(levelsPlist);
     screen = PuzzleStartLayer::PuzzleCreator(&given);
     engine::Scene* scene = engine::Scene::create();

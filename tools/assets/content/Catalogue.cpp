@@ -62,11 +62,12 @@ Picture writeCategory(Pack& pack, const CategoryDesign& category) {
   writeBackgrounds(pack, category);
   if (category.extras) category.extras(pack);
   ValueMap levels, groups;
-  std::vector<Picture> pictures;
-  for (std::size_t i = 0; i < category.levels.size(); ++i) {
-    pictures.push_back(writeLevel(pack, category.folder, category.levels[i]));
+  std::vector<std::function<Picture()>> drawings;
+  for (const LevelDesign& level : category.levels)
+    drawings.push_back([&pack, &category, &level] { return writeLevel(pack, category.folder, level); });
+  std::vector<Picture> pictures = sideBySide(drawings);
+  for (std::size_t i = 0; i < category.levels.size(); ++i)
     levels[numberKey(static_cast<int>(i) + 1)] = ValueMap{{"level_name", category.levels[i].name}};
-  }
   pack.plist(category.folder + category.levelsPlist, levels);
 
   std::size_t first = 0;
@@ -97,10 +98,14 @@ void writeLevels(Pack& pack) {
   ValueMap menu;
   std::map<int, SpriteSheet> menuSheets;
   for (int sheet = 1; sheet <= 3; ++sheet) menuSheets[sheet];
+  std::vector<std::function<Picture()>> writings;
+  for (const CategoryDesign& category : categories)
+    writings.push_back([&pack, &category] { return writeCategory(pack, category); });
+  std::vector<Picture> icons = sideBySide(writings);
   for (std::size_t i = 0; i < categories.size(); ++i) {
     const CategoryDesign& category = categories[i];
     std::string icon = "icon_" + category.name + ".png";
-    menuSheets[category.menuSheet].add(icon, writeCategory(pack, category));
+    menuSheets[category.menuSheet].add(icon, std::move(icons[i]));
     ValueMap entry;
     entry["category_name"] = category.name;
     entry["icon"] = icon;
