@@ -24,6 +24,7 @@
 #include "prizes/LoadPrize.h"
 #include "prizes/PrizeDraw.h"
 #include "puzzle/LevelConcatenator.h"
+#include "shell/Banner.h"
 #include "shell/CMenuButton.h"
 #include "shell/EffectSound.h"
 #include "shell/MusicPlistParser.h"
@@ -156,10 +157,21 @@ void PrizeLayer::addGiftBox() {
   animate(giftSprite, kAppearanceSheet, "gift_appearance_%i.png", kAppearanceTime);
 }
 
-// The promotional card slides in over the scene once it has entered.
-void PrizeLayer::addPromotionalCard() {}
+// The promotional card waits hidden and slides in over the scene once it has entered.
+void PrizeLayer::addPromotionalCard() {
+  if (Banner* card = Banner::BannerCreator()) {
+    card->setPosition(engine::Vec2(0, 0));
+    card->setVisible(false);
+    addChild(card, kPromotionalCardTag, kPromotionalCardTag);
+  }
+}
 
-void PrizeLayer::showPromotionalCard() {}
+void PrizeLayer::showPromotionalCard() {
+  if (auto* card = dynamic_cast<Banner*>(getChildByTag(kPromotionalCardTag))) {
+    card->setVisible(true);
+    card->swipeLeft();
+  }
+}
 
 // --- The draw -------------------------------------------------------------------------------------
 

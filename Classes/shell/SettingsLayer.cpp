@@ -10,6 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "prizes/LoadPrize.h"
 #include "puzzle/HelloWorld.h"
 #include "shell/CMenuButton.h"
 #include "shell/EffectSound.h"
@@ -191,7 +192,9 @@ void SettingsLayer::toggleTilt() {
 }
 
 void SettingsLayer::openPrizes() {
-  engine::log(kTag, "prize collection: nothing to open yet");
+  engine::Scene* scene = engine::Scene::create();
+  if (LoadPrize* loading = LoadPrize::create(nullptr, ScenePrizeCollection)) scene->addChild(loading);
+  engine::Director::getInstance()->replaceScene(scene);
 }
 
 void SettingsLayer::askGate(int actionTag) {

@@ -259,11 +259,12 @@ TEST_F(CollectionTest, ACancelledTouchLeavesTheScreenTakingTaps) {
 
 TEST_F(CollectionTest, AFingerLiftedDuringASlideDoesNotZoom) {
   openWith(9);
-  engine::Vec2 car = onCar(shownCar(1));
-  driver.touchDown(0, car);
+  driver.touchDown(0, {426, 150});
   driver.tap(engine::GameDriver::worldCentre(arrow(NewReceivedPrizeScene::kPreviousArrowTag)), 1);
   driver.runFor(0.1f);
-  driver.touchUp(0, car);
+  // The finger lifts on a car of the page sliding in.
+  ASSERT_EQ(screen->getCurrentContainerTag(), 3);
+  driver.touchUp(0, onCar(shownCar(2)));
   EXPECT_FALSE(screen->isZoomActive());
   driver.runFor(0.4f);
   EXPECT_EQ(screen->getCurrentPage(), 1);

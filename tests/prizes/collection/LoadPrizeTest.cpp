@@ -3,6 +3,7 @@
 #include "prizes/collection/CollectionFixture.h"
 #include "puzzle/HelloWorld.h"
 #include "shell/CaseName.h"
+#include "shell/SettingsLayer.h"
 
 namespace {
 
@@ -88,6 +89,25 @@ TEST_F(LoadPrizeTest, TheMenuKindGathersLikeTheGiftBoxKind) {
   driver.runFrames(1);
   ASSERT_NE(running<NewReceivedPrizeScene>(), nullptr);
   EXPECT_EQ(running<NewReceivedPrizeScene>()->getCars().size(), 2u);
+}
+
+TEST_F(LoadPrizeTest, TheSettingsScreensPrizeButtonOpensTheCollectionThroughTheLoadingScreen) {
+  storeCars(1);
+  engine::Scene* scene = engine::Scene::create();
+  SettingsLayer* settingsScreen = SettingsLayer::getSLayer();
+  ASSERT_NE(settingsScreen, nullptr);
+  scene->addChild(settingsScreen);
+  director().runWithScene(scene);
+  engine::Node* menu = settingsScreen->getChildByTag(SettingsLayer::kTagMenu);
+  ASSERT_NE(menu, nullptr);
+  engine::Node* prizes = menu->getChildByTag(SettingsLayer::kTagPrizes);
+  ASSERT_NE(prizes, nullptr);
+  driver.tap(engine::GameDriver::worldCentre(prizes));
+  driver.runFrames(1);
+  ASSERT_NE(running<LoadPrize>(), nullptr);
+  driver.runFor(1.1f);
+  ASSERT_NE(running<NewReceivedPrizeScene>(), nullptr);
+  EXPECT_EQ(running<NewReceivedPrizeScene>()->getCars().size(), 1u);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/scene/Menu.h"
 #include "prizes/PrizeLayer.h"
 #include "prizes/PrizeTest.h"
+#include "shell/Banner.h"
 #include "shell/CaseName.h"
 #include "shell/MusicPlistParser.h"
 
@@ -194,6 +195,16 @@ TEST_F(PrizeLayerTest, TheWinnerSoundPlaysWhenTheSceneHasEntered) {
   EXPECT_EQ(played("winner"), 0u);
   driver.runFor(0.1f);
   EXPECT_EQ(played("winner"), 1u);
+}
+
+TEST_F(PrizeLayerTest, ThePromotionalCardSlidesInOnceTheSceneHasEntered) {
+  auto* card = dynamic_cast<Banner*>(box->getChildByTag(PrizeLayer::kPromotionalCardTag));
+  ASSERT_NE(card, nullptr);
+  EXPECT_TRUE(card->isVisible());
+  EXPECT_EQ(card->getLocalZOrder(), PrizeLayer::kPromotionalCardTag);
+  const float start = card->getCard()->getPositionX();
+  driver.runFor(1.1f);
+  EXPECT_LT(card->getCard()->getPositionX(), start);
 }
 
 }  // namespace

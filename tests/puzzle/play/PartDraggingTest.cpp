@@ -302,6 +302,57 @@ TEST_F(Dragging, TapToPlaceSendsTheCurrentPartToAnAcceptingPlaceInOneSecond) {
   EXPECT_TRUE(p->isTouchEnabled());
 }
 
+TEST_F(Dragging, TapToPlaceLowersOnlyTheSwapGroupOneOnceMore) {
+  struct Case {
+    std::optional<std::string> group;
+    int z;
+  };
+  for (const Case& c : {Case{std::nullopt, 3}, Case{"1", 2}, Case{"wheel", 3}}) {
+    SCOPED_TRACE(c.group.value_or("no group"));
+    FixturePart grouped = {"1", kFirst.start, kFirst.end, "1", c.group};
+    startLevel({grouped, kSecond});
+    PuzzlePart* p = part("1");
+    drag(kFirst.start, {500, 100});
+    tap(targetOf(kFirst));
+    runFor(1.1f);
+    ASSERT_EQ(p->getState(), PartStatePlaced);
+    EXPECT_EQ(p->getLocalZOrder(), c.z);
+    engine::Director::resetForTesting();
+  }
+}
+
+TEST_F(Dragging, ADropWherePlacesOverlapTakesOnlyOneOfThem) {
+  // Two places of one swap group overlap around `point`; a third part of the group is dropped there.
+  engine::Vec2 point = kCorner + engine::Vec2(40, 30);
+  FixturePart dropped = restingRightOf(point, "3", {250, 150}, "g");
+  startLevel({{"1", {100, 500}, {30, 30}, "1", "g"}, {"2", {750, 500}, {50, 30}, "1", "g"}, dropped});
+  engine::Vec2 inFlight = dropToPassHalfWayBack(dropped);
+  ASSERT_TRUE(part("1")->catches(inFlight));
+  ASSERT_TRUE(part("2")->catches(inFlight));
+  down(inFlight);
+  up(inFlight);
+  PuzzlePart* p = part("3");
+  EXPECT_EQ(p->getState(), PartStatePlaced);
+  EXPECT_NE(part("1")->isSlotTaken(), part("2")->isSlotTaken());
+  runFrames(1);
+  EXPECT_EQ(p->getPosition(), (part("1")->isSlotTaken() ? part("1") : part("2"))->getTargetPlace());
+}
+
+TEST_F(Dragging, TheFlyBackBlinksTheCurrentPartEvenWhenAnotherOneWasDropped) {
+  startLevel();
+  PuzzlePart* first = part("1");
+  PuzzlePart* second = part("2");
+  drag(kFirst.start, {500, 100});  // "1" flies back
+  runFor(0.3f);
+  drag(kSecond.start, {500, 500});  // "2" is the current part now, and flies back
+  engine::Vec2 inFlight = first->getPosition();
+  ASSERT_EQ(first->getState(), PartStateReturning);
+  drag(inFlight, {600, 300});  // caught in flight: "2" stays the current part
+  EXPECT_EQ(screen->getCurrentPart(), second);
+  EXPECT_NE(second->getActionByTag(PuzzlePart::kBlinkActionTag), nullptr);
+  EXPECT_EQ(first->getActionByTag(PuzzlePart::kBlinkActionTag), nullptr);
+}
+
 TEST_F(Dragging, OneTapToPlaceNeedsOneGrab) {
   startLevel();
   drag(kFirst.start, {500, 100});

@@ -9,6 +9,7 @@
 #include "engine/core/GLView.h"
 #include "shell/CaseName.h"
 #include "shell/GameApplication.h"
+#include "shell/LoadScreen.h"
 #include "shell/ShellTest.h"
 
 namespace {
@@ -208,6 +209,67 @@ TEST_F(GameApplicationTest, TheSearchOrderHasFiftyNineDistinctFoldersFromTheRoot
   EXPECT_EQ(order[42], "hd/SmallParts/plists/small_bigfootCar");
   EXPECT_EQ(order[57], "hd/SmallParts/plists/small_yellowCar");
   EXPECT_EQ(order.back(), "hd/Parts/Prize/New");
+  // The whole order, folder by folder.
+  const std::vector<std::string> expected = {"",
+                                             "hd",
+                                             "acc",
+                                             "ogg",
+                                             "hd/baloons",
+                                             "hd/buttons",
+                                             "hd/animals",
+                                             "hd/birds",
+                                             "hd/cars",
+                                             "hd/construction",
+                                             "hd/deserts",
+                                             "hd/food",
+                                             "hd/fruits",
+                                             "hd/houses",
+                                             "hd/moto",
+                                             "hd/ships",
+                                             "hd/trees",
+                                             "hd/trucks",
+                                             "hd/sights",
+                                             "hd/special",
+                                             "hd/fish",
+                                             "hd/Parts",
+                                             "hd/Parts/plists",
+                                             "hd/Parts/plists/bigfootCar",
+                                             "hd/Parts/plists/bolidSportCar",
+                                             "hd/Parts/plists/bugattiCar",
+                                             "hd/Parts/plists/bugCar",
+                                             "hd/Parts/plists/futureCar",
+                                             "hd/Parts/plists/hondaCar",
+                                             "hd/Parts/plists/iceCreamCar",
+                                             "hd/Parts/plists/jeepCar",
+                                             "hd/Parts/plists/mclarenCar",
+                                             "hd/Parts/plists/motoCar",
+                                             "hd/Parts/plists/policeCar",
+                                             "hd/Parts/plists/retroBugCar",
+                                             "hd/Parts/plists/retroCar",
+                                             "hd/Parts/plists/smartCar",
+                                             "hd/Parts/plists/wheels",
+                                             "hd/Parts/plists/yellowCar",
+                                             "hd/socialButtons",
+                                             "hd/SmallParts",
+                                             "hd/SmallParts/plists",
+                                             "hd/SmallParts/plists/small_bigfootCar",
+                                             "hd/SmallParts/plists/small_bolidSportCar",
+                                             "hd/SmallParts/plists/small_bugattiCar",
+                                             "hd/SmallParts/plists/small_bugCar",
+                                             "hd/SmallParts/plists/small_futureCar",
+                                             "hd/SmallParts/plists/small_hondaCar",
+                                             "hd/SmallParts/plists/small_iceCreamCar",
+                                             "hd/SmallParts/plists/small_jeepCar",
+                                             "hd/SmallParts/plists/small_mclarenCar",
+                                             "hd/SmallParts/plists/small_motoCar",
+                                             "hd/SmallParts/plists/small_policeCar",
+                                             "hd/SmallParts/plists/small_retroBugCar",
+                                             "hd/SmallParts/plists/small_retroCar",
+                                             "hd/SmallParts/plists/small_smartCar",
+                                             "hd/SmallParts/plists/small_wheels",
+                                             "hd/SmallParts/plists/small_yellowCar",
+                                             "hd/Parts/Prize/New"};
+  EXPECT_EQ(order, expected);
 
   launch();
   EXPECT_EQ(files()->getSearchResolutionsOrder(), order);
@@ -264,7 +326,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, GameApplicationViewTest,
 TEST_F(GameApplicationTest, TheFirstSceneRunsAfterLaunch) {
   EXPECT_TRUE(launch());
   runFrames(1);
-  EXPECT_NE(director().getRunningScene(), nullptr);
+  ASSERT_NE(director().getRunningScene(), nullptr);
+  // It is the logo screen, and nothing else.
+  const auto& children = director().getRunningScene()->getChildren();
+  ASSERT_EQ(children.size(), 1u);
+  EXPECT_NE(dynamic_cast<LoadScreen*>(children.front()), nullptr);
 }
 
 struct AccelerometerCase {

@@ -175,6 +175,16 @@ TEST_F(CMenuButtonTest, ATapClicksOnlyWhenSoundIsOnAndAlwaysRunsTheHandler) {
   }
 }
 
+TEST_F(CMenuButtonTest, TheClickSoundsBeforeTheHandlerRuns) {
+  std::size_t clicksHeardByTheHandler = 99;
+  CMenuButton* made = CMenuButton::getNewMenuButton(
+      1, ButtonPlay, "button_click.wav", target_.get(),
+      [&](engine::Ref*) { clicksHeardByTheHandler = clicks(); }, engine::Vec2(100, 100));
+  show({made});
+  tapOn(made);
+  EXPECT_EQ(clicksHeardByTheHandler, 1u);
+}
+
 TEST_F(CMenuButtonTest, ButtonsSharingAHandlerAreToldApartByTheirNumber) {
   struct Screen : engine::Ref {
     std::vector<int> numbers;

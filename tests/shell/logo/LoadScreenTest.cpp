@@ -165,6 +165,20 @@ TEST_F(LoadScreenTest, RealTextureLoadsReachTheMenuAndEmptyTheCacheFirst) {
   EXPECT_NEAR(*shownAt, 3.0, kFrame + 1e-6);
 }
 
+TEST_F(LoadScreenTest, TheThreeMenuTexturesAreFoundAndLoadedUnderTheirNames) {
+  auto* textures = engine::TextureCache::getInstance();
+  engine::Scene* scene = engine::Scene::create();
+  scene->addChild(LoadScreen::create(SceneMain));
+  director().runWithScene(scene);
+  ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
+  runFrames(1);
+  for (const char* name : {"bg_menu.jpg", "menu_texture1.png", "menu_texture2.png"})
+    EXPECT_NE(textures->getTextureForKey(name), nullptr) << name;
+  // No picture the screen asked for is missing.
+  for (const auto& line : engine::LogCapture::lines())
+    EXPECT_EQ(line.text.find("not found"), std::string::npos) << "[" << line.tag << "] " << line.text;
+}
+
 // While the logo waits, the loader thread decodes every picture of the main menu too: each sprite
 // of the menu shows a texture that was in the cache before the hand-over, none decoded then.
 TEST_F(LoadScreenTest, TheMenuComesOnStageWithEveryPictureAlreadyDecoded) {
