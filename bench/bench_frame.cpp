@@ -36,8 +36,11 @@
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
 #include "puzzle/HelloWorld.h"
+#include "puzzle/PuzzleStartLayer.h"
+#include "shell/CustomMenu.h"
 #include "shell/GameApplication.h"
 #include "shell/LoadScreen.h"
+#include "shell/MenuContentLayer.h"
 
 namespace {
 
@@ -225,6 +228,44 @@ void BM_MainMenuHandOverFrame(benchmark::State& state) {
   state.counters["handover_per_cold"] = handOverMs / coldMs;
 }
 BENCHMARK(BM_MainMenuHandOverFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// --- A tap on the main menu's middle level -------------------------------------------------------
+
+// From the tap on the level in the middle of a freshly shown main menu (its loads answered) to the
+// end of the first frame of its play screen, drawn at 852 x 640 (`tap_ms`), against building that
+// play screen again with every picture already decoded (`warm_build_ms`): what is left of the tap
+// once nothing is decoded in it.
+void BM_PlayScreenTapToFirstFrame(benchmark::State& state) {
+  if (!Game::get().showMainMenu()) {
+    state.SkipWithError("the main menu did not come up on the sample pack");
+    return;
+  }
+  GameDriver driver;
+  ScreenDrawer drawer;
+  double tapMs = 0, warmMs = 0;
+  for (auto _ : state) {
+    Scene* scene = Scene::create();
+    HelloWorld* menu = HelloWorld::createWithOffset(0);
+    scene->addChild(menu);
+    Director::getInstance()->replaceScene(scene);
+    driver.runFrames(2);
+    TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(30));
+    driver.runFor(1);
+    SceneParametrs record = *menu->getMenuContentLayer()->getCarousel()->getItems().front()->getSceneParams();
+    auto start = std::chrono::steady_clock::now();
+    driver.tap({Director::getInstance()->getVisibleSize().width / 2, 320});
+    for (int frame = 0; frame < 60 && !isRunning("PuzzleStartLayer"); ++frame) driver.runFrames(1);
+    tapMs += millisecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    RefPtr<PuzzleStartLayer> warm(PuzzleStartLayer::PuzzleCreator(&record));
+    warmMs += millisecondsSince(start);
+  }
+  auto n = static_cast<double>(state.iterations());
+  state.counters["tap_ms"] = tapMs / n;
+  state.counters["warm_build_ms"] = warmMs / n;
+  state.counters["warm_per_tap"] = warmMs / tapMs;
+}
+BENCHMARK(BM_PlayScreenTapToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 // --- A comparable scene, and SDL's software renderer on it ----------------------------------------
 

@@ -9,25 +9,33 @@
 #include "edition/BrandSpriteController.h"
 #include "edition/UpdateBrandVersionDialog.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/RefValue.h"
 #include "engine/base/StringFormat.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "prizes/LoadPrize.h"
 #include "puzzle/PuzzleStartLayer.h"
+#include "shell/AdDownloader.h"
 #include "shell/CMenuButton.h"
+#include "shell/CustomMenu.h"
 #include "shell/MenuContentLayer.h"
+#include "shell/MoreGamesScene.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
 #include "shell/SettingsLayer.h"
+#include "shell/SolveEquationWindow.h"
 
 namespace {
 
@@ -38,9 +46,30 @@ constexpr const char* kMenuTextures[] = {"bg_menu.jpg", "menu_texture1.png", "me
                                          "menu_texture3.png"};
 constexpr const char* kMenuSheets[] = {"menu_texture1", "menu_texture2", "menu_texture3"};
 constexpr const char* kMoreGamesCard = "hd/moreGames/moreGamesCard.png";
+constexpr const char* kFirstSiblingPicture = "hd/moreGames/GrandTiles.png";
+constexpr const char* kSecondSiblingPicture = "hd/moreGames/Roadsters.png";
+constexpr const char* kSiblingGamePictures[] = {kFirstSiblingPicture, kSecondSiblingPicture};
+constexpr const char* kFirstSiblingPackage = "by.brimvale.MossberryPuzzle";
+constexpr const char* kSecondSiblingPackage = "by.brimvale.MossberryRoadsters";
+constexpr const char* kRatingButton = "RatingButton_0.png";
+constexpr const char* kRatingButtonPressed = "RatingButton_1.png";
+constexpr const char* kColouredBox = "PrizeBoxColor.png";
+constexpr const char* kGreyBox = "PrizeBoxGray.png";
+constexpr int kPrizeBoxCount = 5;
+constexpr float kPrizeBoxRowY = 40;
+constexpr int kThisGameStorePage = 6;
+
+// The scale of a promotional picture of `size`: fitted (with 100 points to spare) to the visible
+// width, then to the visible height, or the content scale when it fits as it is.
+float promotionScale(const engine::Size& size) {
+  auto* director = engine::Director::getInstance();
+  const engine::Size visible = director->getVisibleSize();
+  float scale = 0;
+  if (size.width - 100 > visible.width) scale = visible.width / (size.width - 100);
+  if (size.height - 100 > visible.height) scale = visible.height / (size.height - 100);
+  return scale == 0 ? director->getContentScaleFactor() : scale;
+}
 constexpr const char* kPrizeBoxes[] = {"PrizeBoxGray.png", "PrizeBoxColor.png"};
-// The sibling-game item shows one of the two, drawn by lot.
-constexpr const char* kSiblingGamePictures[] = {"hd/moreGames/GrandTiles.png", "hd/moreGames/Roadsters.png"};
 
 using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
 
@@ -288,7 +317,7 @@ void HelloWorld::menuCallback(engine::Ref* sender) {
     openEditionDetails();
     return;
   }
-  extraItemTapped(tag);
+  extraItemTapped(dynamic_cast<engine::MenuItem*>(sender));
 }
 
 void HelloWorld::openEditionDetails() {
@@ -367,10 +396,6 @@ void HelloWorld::pauseOff() {
 }
 
 // --- Extras -----------------------------------------------------------------------------------
-// Only what the menu needs in order to stand: the More Games card as promotional item, one of the
-// two sibling games, and the settings button, which opens the settings screen. The other taps, the
-// promotion rotation, the edition item, the update-failed check and the prize-box row are not part
-// of the menu yet.
 
 void HelloWorld::addSettingsMenu() {
   CMenuButton* button =
@@ -383,7 +408,31 @@ void HelloWorld::addSettingsMenu() {
   addChild(settingsMenu, 3, kTagSettingsMenu);
 }
 
-CustomMenuItem* HelloWorld::getCustomAdMenuItem() {
+// --- The promotion --------------------------------------------------------------------------------
+
+engine::ValueMap HelloWorld::storedPromotions() {
+  auto* files = engine::FileUtils::getInstance();
+  const std::string path = files->getWritablePath() + AdDownloader::kSelectionFile;
+  if (!engine::Settings::getInstance()->getBoolForKey(AdDownloader::kShowLoadedKey, false)) return {};
+  if (!files->isFileExist(path)) return {};
+  return files->getValueMapFromFile(path);
+}
+
+bool HelloWorld::outOfDate(const engine::ValueMap& entry) const {
+  const long long now = engine::Clock::unixSeconds();
+  auto bound = [&](const char* key) {
+    const engine::Value* value = entry.find(key);
+    return value ? value->asInt64() : 0;
+  };
+  const long long from = bound("from");
+  const long long to = bound("to");
+  if (from != -1 && now <= from) return true;
+  if (to != -1 && to <= now) return true;
+  const engine::Value* picture = entry.find("pngPath");
+  return !picture || !engine::FileUtils::getInstance()->isFileExist(picture->asString());
+}
+
+CustomMenuItem* HelloWorld::moreGamesCard() {
   validAdKeys.reset();
   engine::Sprite* card = engine::Sprite::create(kMoreGamesCard);
   if (!card) return nullptr;
@@ -392,9 +441,72 @@ CustomMenuItem* HelloWorld::getCustomAdMenuItem() {
                                     engine::Director::getInstance()->getWinSize().width);
 }
 
+CustomMenuItem* HelloWorld::getCustomAdMenuItem() {
+  validAdKeys.emplace();
+  const engine::ValueMap promotions = storedPromotions();
+  for (const auto& [key, entry] : promotions) {
+    if (!outOfDate(entry.asValueMap())) validAdKeys->push_back(key);
+  }
+  if (validAdKeys->empty()) return moreGamesCard();
+
+  currentAdKey = (*validAdKeys)[engine::randomIndex(validAdKeys->size())];
+  const engine::ValueMap& entry = promotions.at(currentAdKey).asValueMap();
+  currentAdUrl = entry.at("actionUrl").asString();
+  engine::Sprite* picture = engine::Sprite::create(entry.at("pngPath").asString());
+  if (!picture) return moreGamesCard();
+
+  picture->setScale(promotionScale(picture->getContentSize()));
+  auto* director = engine::Director::getInstance();
+  CustomMenuItem* item = CustomMenuItem::getNewItem(picture, picture, &HelloWorld::menuCallback, this,
+                                                    director->getWinSize().width);
+  if (!item) return nullptr;
+  item->setUserObject(engine::RefValue::create(currentAdUrl));
+  schedule([this](float dt) { changeAd(dt); }, "changeAd", kPromotionChangeSeconds);
+  return item;
+}
+
+void HelloWorld::changeAd(float) {
+  unschedule("changeAd");
+  if (!validAdKeys || validAdKeys->size() < 2) return;
+  const engine::ValueMap promotions = storedPromotions();
+  if (!pickNextPromotion(promotions)) return;
+  const engine::ValueMap& entry = promotions.at(currentAdKey).asValueMap();
+  engine::Sprite* normal = engine::Sprite::create(entry.at("pngPath").asString());
+  engine::Sprite* selected = engine::Sprite::create(entry.at("pngPath").asString());
+  if (!normal || !selected) return;
+  CustomMenu* carousel = menuContentLayer ? menuContentLayer->getCarousel() : nullptr;
+  auto* promotion =
+      carousel ? dynamic_cast<CustomMenuItem*>(carousel->getChildByTag(kTagPromotionItem)) : nullptr;
+  if (!promotion) return;
+  promotion->setUserObject(engine::RefValue::create(currentAdUrl));
+  promotion->setNormalImage(normal);
+  promotion->setSelectedImage(selected);
+  schedule([this](float dt) { changeAd(dt); }, "changeAd", kPromotionChangeSeconds);
+}
+
+bool HelloWorld::pickNextPromotion(const engine::ValueMap& promotions) {
+  // A reply of the feed that came after this menu was built may have replaced the selection: only
+  // keys it still holds can be shown.
+  std::vector<std::string> candidates;
+  for (const std::string& key : *validAdKeys) {
+    if (key != currentAdKey && promotions.contains(key)) candidates.push_back(key);
+  }
+  if (candidates.empty()) return false;
+  std::string picked = currentAdKey;
+  while (picked == currentAdKey || !promotions.contains(picked)) {
+    picked = (*validAdKeys)[engine::randomIndex(validAdKeys->size())];
+    if (promotions.contains(picked))
+      currentAdUrl = promotions.at(picked).asValueMap().at("actionUrl").asString();
+  }
+  currentAdKey = picked;
+  return true;
+}
+
+// --- The sibling game -----------------------------------------------------------------------------
+
 CustomMenuItem* HelloWorld::getSiblingGameMenuItem() {
-  const bool second = engine::random() % 2 == 1;
-  const std::string picture = kSiblingGamePictures[second ? 1 : 0];
+  const bool second = engine::standardRandom() % 2 == 1;
+  const std::string picture = second ? kSecondSiblingPicture : kFirstSiblingPicture;
   engine::Sprite* normal = engine::Sprite::create(picture);
   engine::Sprite* selected = engine::Sprite::create(picture);
   if (!normal || !selected) return nullptr;
@@ -437,8 +549,6 @@ void HelloWorld::addEditionItem() {
   addChild(picture, 0);
 }
 
-void HelloWorld::drawBoxes() {}
-
 // After a failed edition update: Try again or Restore, over the paused menu.
 void HelloWorld::checkUpdate() {
   if (!engine::Settings::getInstance()->getBoolForKey("UpdateBrandContentFailed", false)) return;
@@ -446,7 +556,111 @@ void HelloWorld::checkUpdate() {
   if (UpdateBrandVersionDialog* dialog = UpdateBrandVersionDialog::create(this)) addChild(dialog, 100);
 }
 
-void HelloWorld::doAction(bool, int) {}
+// --- Prize boxes and the rating button ------------------------------------------------------------
+
+void HelloWorld::drawBoxes() {
+  auto* settings = engine::Settings::getInstance();
+  const long long minutes = engine::Clock::unixSeconds() / 60;
+  if (settings->getBoolForKey("IsRateGameBtnNeedToShow", false) &&
+      settings->getIntegerForKey("firstAppStrart", 0) + 30 < minutes) {
+    addRatingButton();
+    return;
+  }
+  addPrizeBoxes();
+}
+
+void HelloWorld::addRatingButton() {
+  auto* button = engine::MenuItemImage::create(kRatingButton, kRatingButtonPressed, kRatingButton,
+                                               [this](engine::Ref* sender) { rateCallback(sender); });
+  if (!button) return;
+  button->setAnchorPoint(engine::Vec2(0.5f, 0));
+  engine::Menu* menu = engine::Menu::createWithArray({button});
+  menu->setNormalizedPosition(engine::Vec2(0.5f, 0.01f));
+  addChild(menu, kZBoxes, kTagRatingMenu);
+}
+
+void HelloWorld::addPrizeBoxes() {
+  const float scale = engine::Director::getInstance()->getContentScaleFactor();
+  const int stars = engine::Settings::getInstance()->getIntegerForKey("StarsCount", 0);
+  std::vector<engine::Sprite*> boxes;
+  for (int i = 0; i < kPrizeBoxCount; ++i) {
+    engine::Texture2D* texture =
+        engine::TextureCache::getInstance()->addImage(i < stars ? kColouredBox : kGreyBox);
+    engine::Sprite* box = texture ? engine::Sprite::createWithTexture(texture) : nullptr;
+    if (!box) continue;
+    box->setScale(scale);
+    boxes.push_back(box);
+  }
+  float rowWidth = 0;
+  for (const engine::Sprite* box : boxes) rowWidth += box->getContentSize().width;
+  rowWidth *= scale;
+
+  float x = (engine::Director::getInstance()->getVisibleSize().width - rowWidth) / 2;
+  std::vector<engine::MenuItem*> items;
+  for (engine::Sprite* box : boxes) {
+    auto* item =
+        engine::MenuItemSprite::create(box, box, box, [this](engine::Ref* sender) { boxCallback(sender); });
+    const float width = item->getContentSize().width;
+    item->setPosition(engine::Vec2(x + width / 2, kPrizeBoxRowY));
+    x += width * scale;
+    items.push_back(item);
+  }
+  engine::Menu* menu = engine::Menu::createWithArray(items);
+  menu->setPosition(engine::Vec2(0, 0));
+  addChild(menu, kZBoxes, kTagPrizeBoxMenu);
+}
+
+void HelloWorld::rateCallback(engine::Ref*) {
+  showGate(kActionRateGame);
+}
+
+void HelloWorld::showGate(int actionTag) {
+  if (auto* gate = dynamic_cast<SolveEquationWindow*>(getChildByTag(kTagGate))) {
+    gate->init();
+    gate->setActionTag(actionTag);
+    gate->setVisible(true);
+    return;
+  }
+  SolveEquationWindow* gate = SolveEquationWindow::create(this, actionTag);
+  if (!gate) return;
+  gate->setTag(kTagGate);
+  gate->init();
+  addChild(gate, kZGate, kTagGate);
+}
+
+void HelloWorld::boxCallback(engine::Ref*) {
+  engine::Scene* scene = engine::Scene::create();
+  if (LoadPrize* prizes = LoadPrize::create(nullptr, ScenePrizeCollectionFromMenu)) scene->addChild(prizes);
+  engine::Director::getInstance()->replaceScene(scene);
+}
+
+void HelloWorld::doAction(bool verdict, int actionTag) {
+  if (!verdict) return;
+  switch (actionTag) {
+    case kActionRateGame: {
+      auto* settings = engine::Settings::getInstance();
+      settings->setBoolForKey("IsRateGameBtnNeedToShow", false);
+      settings->flush();
+      if (engine::Node* ratingMenu = getChildByTag(kTagRatingMenu)) ratingMenu->setVisible(false);
+      engine::TextureCache::getInstance()->addImage(kGreyBox);
+      engine::TextureCache::getInstance()->addImage(kColouredBox);
+      drawBoxes();
+      NativeInterface::openMoreGameInMarket(kThisGameStorePage);
+      break;
+    }
+    case kActionOpenPromotion:
+      if (!currentAdUrl.empty()) NativeInterface::callBrowser(currentAdUrl);
+      break;
+    case 100:
+      NativeInterface::openMoreGameInMarket(2);
+      break;
+    case 101:
+      NativeInterface::openMoreGameInMarket(1);
+      break;
+    default:
+      break;
+  }
+}
 
 void HelloWorld::menuSCallback(engine::Ref* sender) {
   auto* button = dynamic_cast<CMenuButton*>(sender);
@@ -466,8 +680,35 @@ void HelloWorld::openSettings() {
   engine::Director::getInstance()->replaceScene(scene);
 }
 
-void HelloWorld::extraItemTapped(int tag) {
-  if (tag == kTagPromotionItem || tag == kTagFirstSiblingGame || tag == kTagSecondSiblingGame) {
-    engine::logf(kTag, "item %d: nothing to open yet", tag);
+// --- Taps on the extra items ----------------------------------------------------------------------
+
+void HelloWorld::extraItemTapped(engine::MenuItem* item) {
+  switch (item ? item->getTag() : engine::Node::kInvalidTag) {
+    case kTagPromotionItem:
+      // A downloaded promotion links out of the game: only a grown-up passes the gate to it.
+      if (item->getUserObject()) {
+        if (!currentAdUrl.empty()) showGate(kActionOpenPromotion);
+      } else {
+        openMoreGames();
+      }
+      break;
+    case kTagFirstSiblingGame:
+      NativeInterface::openGameByPackage(kFirstSiblingPackage);
+      break;
+    case kTagSecondSiblingGame:
+      NativeInterface::openGameByPackage(kSecondSiblingPackage);
+      break;
+    default:
+      break;
   }
+}
+
+void HelloWorld::openMoreGames() {
+  auto* director = engine::Director::getInstance();
+  director->getEventDispatcher()->removeAllEventListeners();
+  if (menuContentLayer && menuContentLayer->getCarousel()) menuContentLayer->getCarousel()->setEnabled(false);
+  setTouchEnabled(false);
+  engine::Scene* scene = engine::Scene::create();
+  if (engine::Layer* moreGames = MoreGamesScene::moreGamesSceneLayer()) scene->addChild(moreGames);
+  director->replaceScene(scene);
 }

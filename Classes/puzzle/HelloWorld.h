@@ -11,8 +11,9 @@
 #include "shell/DoActionLayer.h"
 
 namespace engine {
+class MenuItem;
 class Scene;
-}
+}  // namespace engine
 class MenuContentLayer;
 
 // The main menu: one endless carousel holding an item per level picture of every usable category
@@ -40,6 +41,13 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   static constexpr int kTagRatingMenu = 30;
   static constexpr int kTagEditionItem = 999;
   static constexpr int kTagDetailsPanel = 1250;
+  static constexpr int kTagGate = 790;
+  static constexpr int kZGate = 666;
+  static constexpr int kZBoxes = 15;
+  // Actions the parents' gate is opened for.
+  static constexpr int kActionRateGame = -3;
+  static constexpr int kActionOpenPromotion = 31;
+  static constexpr float kPromotionChangeSeconds = 30.0f;
   static constexpr float kMusicVolume = 0.07f;
 
   // --- Making -----------------------------------------------------------------------------
@@ -80,14 +88,26 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   // --- Extras: the promotion, the sibling game, the edition item, the update-failed check, the
   // prize boxes or rating button, and the settings button ---------------------------------
   void doAction(bool verdict, int actionTag) override;
-  // The promotional item: the More Games card while no promotion is stored.
+  // The promotional item: a stored promotion whose time window is open and whose picture is on
+  // disk, changing every 30 s; the More Games card while there is none.
   CustomMenuItem* getCustomAdMenuItem();
+  // True when a stored promotion may not be shown now: outside its time window ("from" and "to",
+  // -1 for an open side) or without its picture file.
+  bool outOfDate(const engine::ValueMap& entry) const;
+  void changeAd(float dt);
   // One of the two sibling games, drawn at random.
   CustomMenuItem* getSiblingGameMenuItem();
+  // The rating button behind the parents' gate half an hour after the first start, until the gate
+  // is passed; otherwise the row of five prize boxes, the first "StarsCount" of them coloured.
   void drawBoxes();
+  void rateCallback(engine::Ref* sender);
+  void boxCallback(engine::Ref* sender);
   void checkUpdate();
   void menuSCallback(engine::Ref* sender);
 
+  const std::string& getCurrentAdKey() const { return currentAdKey; }
+  const std::string& getCurrentAdUrl() const { return currentAdUrl; }
+  const std::optional<std::vector<std::string>>& getValidAdKeys() const { return validAdKeys; }
   int getMainOffset() const { return mainOffset; }
   // The played level the carousel is placed after (0, 0: no placement).
   int getLastCategory() const { return lastCategory; }
@@ -109,7 +129,16 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   void playBackgroundMusic();
   void addEditionItem();
   void openEditionDetails();
-  void extraItemTapped(int tag);
+  void extraItemTapped(engine::MenuItem* item);
+  CustomMenuItem* moreGamesCard();
+  // The stored selection of promotions; empty when none may be read.
+  static engine::ValueMap storedPromotions();
+  // Picks a promotion of `validAdKeys` other than the current one; false when there is none.
+  bool pickNextPromotion(const engine::ValueMap& promotions);
+  void openMoreGames();
+  void showGate(int actionTag);
+  void addRatingButton();
+  void addPrizeBoxes();
   void setChildPaused(int tag, bool paused);
   void openLevel(CustomMenuItem* item);
   void openSettings();

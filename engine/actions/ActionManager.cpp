@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -146,10 +147,10 @@ void ActionManager::update(float dt) {
       if (element->slots[i].addedWhileStepping) continue;
       RefPtr<Action> action = element->slots[i].action;
       if (!action) continue;
-      action->step(dt);
+      callGuarded("ActionManager", "action", [&] { action->step(dt); });
       if (action->isDone() && element->slots[i].action == action) {
         element->slots[i].action = nullptr;
-        action->stop();
+        callGuarded("ActionManager", "action stop", [&] { action->stop(); });
       }
     }
   }

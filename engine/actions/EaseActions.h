@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/actions/Action.h"
+#include "engine/actions/Easing.h"
 #include "engine/base/RefPtr.h"
 
 namespace engine {
@@ -46,117 +47,95 @@ class ActionEase : public ActionInterval {
   RefPtr<ActionInterval> inner_;
 };
 
-// An eased action whose curve has a rate (an exponent: 1 is linear, larger bends more).
-class EaseRateAction : public ActionEase {
+// The curves of the eased actions below. A rate is an exponent: 1 is linear, larger bends more.
+enum class EaseCurve {
+  In,
+  Out,
+  InOut,
+  ExponentialIn,
+  ExponentialOut,
+  ExponentialInOut,
+  SineIn,
+  SineOut,
+  SineInOut
+};
+
+struct EaseCurveInfo {
+  const char* actionName;
+  bool rated;        // the factory takes a rate
+  EaseCurve mirror;  // the curve of the reverse
+  float (*apply)(float progress, float rate);
+};
+
+namespace ease_curves {
+template <float (*Curve)(float)>
+float withoutRate(float progress, float) {
+  return Curve(progress);
+}
+}  // namespace ease_curves
+
+// In the order of EaseCurve.
+inline constexpr EaseCurveInfo kEaseCurves[] = {
+    {"EaseIn", true, EaseCurve::Out, easing::in},          // progress^rate: a slow start
+    {"EaseOut", true, EaseCurve::In, easing::out},         // 1 - (1 - progress)^rate: a slow end
+    {"EaseInOut", true, EaseCurve::InOut, easing::inOut},  // slow start and slow end
+    {"EaseExponentialIn", false, EaseCurve::ExponentialOut, ease_curves::withoutRate<easing::exponentialIn>},
+    {"EaseExponentialOut", false, EaseCurve::ExponentialIn, ease_curves::withoutRate<easing::exponentialOut>},
+    {"EaseExponentialInOut", false, EaseCurve::ExponentialInOut,
+     ease_curves::withoutRate<easing::exponentialInOut>},
+    {"EaseSineIn", false, EaseCurve::SineOut, ease_curves::withoutRate<easing::sineIn>},
+    {"EaseSineOut", false, EaseCurve::SineIn, ease_curves::withoutRate<easing::sineOut>},
+    {"EaseSineInOut", false, EaseCurve::SineInOut, ease_curves::withoutRate<easing::sineInOut>},
+};
+
+constexpr const EaseCurveInfo& easeCurveInfo(EaseCurve curve) {
+  return kEaseCurves[static_cast<int>(curve)];
+}
+
+// An action eased by one curve: `create(action, rate)` for the curves with a rate,
+// `create(action)` for the others.
+template <EaseCurve Curve>
+class EasedAction : public ActionEase {
  public:
-  float getRate() const { return rate_; }
+  static constexpr const EaseCurveInfo& kCurve = easeCurveInfo(Curve);
+
+  static EasedAction* create(ActionInterval* action, float rate) requires(kCurve.rated) {
+    return make(action, rate);
+  }
+  static EasedAction* create(ActionInterval* action) requires(!kCurve.rated) { return make(action, 1); }
+  float getRate() const requires(kCurve.rated) { return rate_; }
+
+  EasedAction* clone() const override { return make(getInnerAction()->clone(), rate_); }
+  ActionEase* reverse() const override {
+    ActionInterval* back = reversedInner();
+    return back ? EasedAction<kCurve.mirror>::make(back, rate_) : nullptr;
+  }
 
  protected:
-  EaseRateAction() = default;
+  EasedAction() = default;
+  float ease(float progress) const override { return kCurve.apply(progress, rate_); }
+
+ private:
+  template <EaseCurve>
+  friend class EasedAction;
+
+  static EasedAction* make(ActionInterval* action, float rate) {
+    EasedAction* ease = finishCreate(new EasedAction(), kCurve.actionName, action);
+    if (ease) ease->rate_ = rate;
+    return ease;
+  }
 
   float rate_ = 1;
 };
 
-// progress^rate: a slow start.
-class EaseIn : public EaseRateAction {
- public:
-  static EaseIn* create(ActionInterval* action, float rate);
-  EaseIn* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseIn() = default;
-  float ease(float progress) const override;
-};
-
-// 1 - (1 - progress)^rate: a slow end.
-class EaseOut : public EaseRateAction {
- public:
-  static EaseOut* create(ActionInterval* action, float rate);
-  EaseOut* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseOut() = default;
-  float ease(float progress) const override;
-};
-
-// Slow start and slow end.
-class EaseInOut : public EaseRateAction {
- public:
-  static EaseInOut* create(ActionInterval* action, float rate);
-  EaseInOut* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseInOut() = default;
-  float ease(float progress) const override;
-};
-
-class EaseExponentialIn : public ActionEase {
- public:
-  static EaseExponentialIn* create(ActionInterval* action);
-  EaseExponentialIn* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseExponentialIn() = default;
-  float ease(float progress) const override;
-};
-
-class EaseExponentialOut : public ActionEase {
- public:
-  static EaseExponentialOut* create(ActionInterval* action);
-  EaseExponentialOut* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseExponentialOut() = default;
-  float ease(float progress) const override;
-};
-
-class EaseExponentialInOut : public ActionEase {
- public:
-  static EaseExponentialInOut* create(ActionInterval* action);
-  EaseExponentialInOut* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseExponentialInOut() = default;
-  float ease(float progress) const override;
-};
-
-class EaseSineIn : public ActionEase {
- public:
-  static EaseSineIn* create(ActionInterval* action);
-  EaseSineIn* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseSineIn() = default;
-  float ease(float progress) const override;
-};
-
-class EaseSineOut : public ActionEase {
- public:
-  static EaseSineOut* create(ActionInterval* action);
-  EaseSineOut* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseSineOut() = default;
-  float ease(float progress) const override;
-};
-
-class EaseSineInOut : public ActionEase {
- public:
-  static EaseSineInOut* create(ActionInterval* action);
-  EaseSineInOut* clone() const override;
-  ActionEase* reverse() const override;
-
- protected:
-  EaseSineInOut() = default;
-  float ease(float progress) const override;
-};
+using EaseIn = EasedAction<EaseCurve::In>;
+using EaseOut = EasedAction<EaseCurve::Out>;
+using EaseInOut = EasedAction<EaseCurve::InOut>;
+using EaseExponentialIn = EasedAction<EaseCurve::ExponentialIn>;
+using EaseExponentialOut = EasedAction<EaseCurve::ExponentialOut>;
+using EaseExponentialInOut = EasedAction<EaseCurve::ExponentialInOut>;
+using EaseSineIn = EasedAction<EaseCurve::SineIn>;
+using EaseSineOut = EasedAction<EaseCurve::SineOut>;
+using EaseSineInOut = EasedAction<EaseCurve::SineInOut>;
 
 }  // namespace engine

@@ -30,8 +30,16 @@ struct Color4F {
   constexpr Color4F(float r_, float g_, float b_, float a_) : r(r_), g(g_), b(b_), a(a_) {}
   constexpr bool operator==(const Color4F&) const = default;
 
+  static constexpr Color4F white() { return {1, 1, 1, 1}; }
+  static constexpr Color4F black() { return {0, 0, 0, 1}; }
+  static constexpr Color4F yellow() { return {1, 1, 0, 1}; }
+  static constexpr Color4F red() { return {1, 0, 0, 1}; }
+  static constexpr Color4F green() { return {0, 1, 0, 1}; }
+  static constexpr Color4F blue() { return {0, 0, 1, 1}; }
+
   Color4F clamped() const {
-    return {std::clamp(r, 0.f, 1.f), std::clamp(g, 0.f, 1.f), std::clamp(b, 0.f, 1.f), std::clamp(a, 0.f, 1.f)};
+    return {std::clamp(r, 0.f, 1.f), std::clamp(g, 0.f, 1.f), std::clamp(b, 0.f, 1.f),
+            std::clamp(a, 0.f, 1.f)};
   }
   Color4B toColor4B() const {
     Color4F c = clamped();

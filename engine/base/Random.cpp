@@ -4,17 +4,30 @@
 
 namespace engine {
 
-long random() { return lrand48(); }
+long random() {
+  return lrand48();
+}
 
-void seedRandom(long seed) { srand48(seed); }
+int standardRandom() {
+  return std::rand();
+}
+
+void seedRandom(long seed) {
+  srand48(seed);
+  std::srand(static_cast<unsigned>(seed));
+}
 
 std::size_t randomIndex(std::size_t count) {
   if (count == 0) return 0;
   return static_cast<std::size_t>(lrand48()) % count;
 }
 
-float random01() { return static_cast<float>(drand48()); }
+float random01() {
+  return static_cast<float>(drand48());
+}
 
-float randomMinus1To1() { return static_cast<float>(drand48() * 2.0 - 1.0); }
+float randomMinus1To1() {
+  return static_cast<float>(drand48() * 2.0 - 1.0);
+}
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/Event.h"
@@ -15,6 +16,8 @@
 namespace engine {
 
 namespace {
+
+constexpr const char* kTag = "EventDispatcher";
 
 using DrawOrder = std::unordered_map<const Node*, std::size_t>;
 
@@ -208,7 +211,8 @@ void EventDispatcher::beginTouch(const TouchInput& input) {
     Event event(Event::Type::Touch);
     event.setCurrentTarget(listener->node_);
     auto began = touchListener->onTouchBegan;  // the handler may replace its own callback
-    bool claimed = began(active->touch, &event);
+    bool claimed = false;
+    callGuarded(kTag, "touch-began handler", [&] { claimed = began(active->touch, &event); });
     if (claimed && listener->registered_) {
       active->claimers.emplace_back(touchListener);
       if (touchListener->isSwallowTouches()) break;
@@ -243,7 +247,7 @@ void EventDispatcher::continueTouch(const TouchInput& input, Phase phase) {
     Event event(Event::Type::Touch);
     event.setCurrentTarget(listener->getSceneGraphNode());
     auto keepCallback = callback;  // the handler may replace its own callback
-    keepCallback(active->touch, &event);
+    callGuarded(kTag, "touch handler", [&] { keepCallback(active->touch, &event); });
     if (event.isStopped()) break;
   }
 }
@@ -257,7 +261,7 @@ void EventDispatcher::dispatchAcceleration(const Acceleration& acceleration) {
     Event event(Event::Type::Acceleration);
     event.setCurrentTarget(listener->node_);
     auto callback = accelerationListener->onAccelerationEvent;
-    callback(acceleration, &event);
+    callGuarded(kTag, "accelerometer handler", [&] { callback(acceleration, &event); });
     if (event.isStopped()) break;
   }
 }

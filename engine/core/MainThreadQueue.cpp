@@ -1,5 +1,7 @@
 #include "engine/core/MainThreadQueue.h"
 
+#include "engine/base/Guarded.h"
+
 namespace engine {
 
 MainThreadQueue& MainThreadQueue::instance() {
@@ -18,7 +20,7 @@ void MainThreadQueue::drain() {
     std::lock_guard lock(mutex_);
     batch.swap(tasks_);
   }
-  for (auto& task : batch) task();
+  for (auto& task : batch) callGuarded("MainThreadQueue", "main-thread task", task);
 }
 
 std::size_t MainThreadQueue::pending() const {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -185,7 +186,7 @@ void Scheduler::runUpdates(float dt) {
     std::shared_ptr<UpdateEntry> update = updates_[i];
     if (update->cancelled || update->bornInFrame == updateSerial_) continue;
     if (update->owner->paused || update->owner->detached) continue;
-    update->callback(dt);
+    callGuarded("Scheduler", "per-frame update", [&] { update->callback(dt); });
   }
 }
 
@@ -215,7 +216,7 @@ void Scheduler::fire(Timer& timer, float dt) {
   ++timer.fired;
   // Retired before the call, so the callback may schedule the same key afresh.
   if (timer.repeat != kRepeatForever && timer.fired > timer.repeat) timer.cancelled = true;
-  timer.callback(passed);
+  callGuarded("Scheduler", "timer", [&] { timer.callback(passed); });
 }
 
 void Scheduler::compact() {

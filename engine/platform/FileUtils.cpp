@@ -270,13 +270,13 @@ bool FileUtils::writeStringToFile(std::string_view text, const std::string& full
   std::string error;
   bool written = DiskFile::writeAtomically(fullPath, text, error);
   if (!written) warn(kTag, error);
-  purgeCachedEntries();  // a new file may come before a cached one
+  fileChanged(fullPath);
   return written;
 }
 
 bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& fullPath) {
   bool written = Plist::writeMap(map, fullPath);
-  purgeCachedEntries();
+  fileChanged(fullPath);
   return written;
 }
 
@@ -284,7 +284,7 @@ bool FileUtils::removeFile(const std::string& fullPath) {
   std::string error;
   bool removed = DiskFile::remove(fullPath, error);
   if (!removed) warn(kTag, error);
-  purgeCachedEntries();
+  fileChanged(fullPath);
   return removed;
 }
 
@@ -292,8 +292,36 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) {
   std::string error;
   bool renamed = DiskFile::rename(from, to, error);
   if (!renamed) warn(kTag, error);
-  purgeCachedEntries();
+  fileChanged(from);
+  fileChanged(to);
   return renamed;
+}
+
+bool FileUtils::copyFile(const std::string& from, const std::string& to) {
+  std::vector<unsigned char> bytes;
+  std::string error;
+  if (!DiskFile::readBytes(from, bytes, error)) {
+    warnf(kTag, "not copied to %s: %s", to.c_str(), error.c_str());
+    return false;
+  }
+  return writeDataToFile(std::span<const unsigned char>(bytes), to);
+}
+
+void FileUtils::addFileChangeListener(FileChangeListener listener) {
+  if (!listener) return;
+  std::lock_guard lock(mutex_);
+  changeListeners_.push_back(std::move(listener));
+}
+
+void FileUtils::fileChanged(const std::string& fullPath) {
+  purgeCachedEntries();  // a new file may come before a cached one
+  std::vector<FileChangeListener> listeners;
+  {
+    std::lock_guard lock(mutex_);
+    listeners = changeListeners_;
+  }
+  // Outside the lock: a listener may look files up.
+  for (const auto& listener : listeners) listener(fullPath);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -25,6 +26,10 @@ namespace engine {
 // Every failure (not found, unreadable, not written) returns an empty result or false and writes one
 // log line. Writes are atomic (temporary file, flush, rename) and take full paths, usually
 // getWritablePath() + a file name. All members are safe to call from worker threads.
+//
+// Whoever keeps something made from a file (the texture cache) hears of every file written,
+// copied, removed or renamed through this class, so that a file written anew under an old name is
+// never shown as it was.
 //
 //   auto* files = FileUtils::getInstance();
 //   files->setSearchResolutionsOrder({"", "hd", "hd/cars"});
@@ -86,12 +91,23 @@ class FileUtils {
   bool removeFile(const std::string& fullPath);
   // Moves `from` to `to`, replacing `to` when it exists.
   bool renameFile(const std::string& from, const std::string& to);
+  // Copies the bytes of `from` to `to` through the atomic writer, replacing `to` when it exists;
+  // false when `from` cannot be read or `to` not written (an older `to` then stays as it was).
+  bool copyFile(const std::string& from, const std::string& to);
+
+  // Called with the path of every file written, copied, removed or renamed (both names) through
+  // this class, on the thread that changed it, after the change (successful or not). Listeners are
+  // kept for the life of the process, resetForTesting included.
+  using FileChangeListener = std::function<void(const std::string& fullPath)>;
+  void addFileChangeListener(FileChangeListener listener);
 
  private:
   FileUtils();
   void resetLocked();
   std::string resolveLocked(const std::string& nameOrPath);
   std::vector<std::string> searchDirectoriesLocked() const;
+  // Clears the lookup cache and tells the listeners.
+  void fileChanged(const std::string& fullPath);
 
   mutable std::mutex mutex_;
   std::string assetRoot_;
@@ -100,6 +116,7 @@ class FileUtils {
   std::string writablePath_;
   bool writablePathChecked_ = false;
   std::unordered_map<std::string, std::string> cache_;
+  std::vector<FileChangeListener> changeListeners_;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Touch.h"
+#include "engine/scene/ScrollView.h"
 
 namespace engine {
 
@@ -71,6 +72,8 @@ void ControlButton::setEnabled(bool enabled) {
   if (!enabled) {
     pushed_ = false;
     highlighted_ = false;
+  } else if (listener_ && !listener_->isRegistered()) {
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
   }
 }
 
@@ -117,7 +120,8 @@ void ControlButton::needsLayout() {
 
 bool ControlButton::isTouchInside(Touch* touch) const {
   const Vec2 local = convertToNodeSpace(touch->getLocation());
-  return Rect(Vec2(), getContentSize()).containsPoint(local);
+  return Rect(Vec2(), getContentSize()).containsPoint(local) &&
+         !ScrollView::isClippedAway(this, touch->getLocation());
 }
 
 bool ControlButton::onTouchBegan(Touch* touch, Event*) {

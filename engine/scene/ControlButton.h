@@ -68,6 +68,7 @@ class ControlButton : public Node {
   void sendActionsForControlEvents(ControlEvent events);
 
   // --- State ------------------------------------------------------------------------------
+  // Enabling also registers the button's touch listener again when every listener was removed.
   virtual void setEnabled(bool enabled);
   bool isEnabled() const { return enabled_; }
   virtual void setHighlighted(bool highlighted) { highlighted_ = highlighted; }
@@ -86,7 +87,8 @@ class ControlButton : public Node {
   void needsLayout();
 
   // --- Touches ----------------------------------------------------------------------------
-  // Whether the touch lies on the button's content (edges included).
+  // Whether the touch lies on the button's content (edges included) where no clipping scroll view
+  // around the button hides it.
   bool isTouchInside(Touch* touch) const;
   virtual bool onTouchBegan(Touch* touch, Event* event);
   virtual void onTouchMoved(Touch* touch, Event* event);

@@ -24,21 +24,39 @@ bool Layer::init() {
   return true;
 }
 
+namespace {
+
+bool isRegistered(const EventListener* listener) {
+  return listener && listener->isRegistered();
+}
+
+}  // namespace
+
+bool Layer::isTouchEnabled() const {
+  return isRegistered(touchListener_.get());
+}
+
 void Layer::setTouchEnabled(bool enabled) {
-  if (enabled == isTouchEnabled()) return;
   EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
   if (!enabled) {
-    dispatcher->removeEventListener(touchListener_);
+    if (touchListener_) dispatcher->removeEventListener(touchListener_);
     touchListener_ = nullptr;
     return;
   }
-  touchListener_ = EventListenerTouchOneByOne::create();
-  touchListener_->setSwallowTouches(swallowsTouches_);
-  touchListener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
-  touchListener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
-  touchListener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
-  touchListener_->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+  if (isTouchEnabled()) return;
+  if (!touchListener_) {
+    touchListener_ = EventListenerTouchOneByOne::create();
+    touchListener_->setSwallowTouches(swallowsTouches_);
+    touchListener_->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchBegan(touch, event); };
+    touchListener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
+    touchListener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
+    touchListener_->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
+  }
   dispatcher->addEventListenerWithSceneGraphPriority(touchListener_, this);
+}
+
+void Layer::restoreTouchListener() {
+  if (touchListener_) setTouchEnabled(true);
 }
 
 void Layer::setSwallowsTouches(bool swallow) {
@@ -56,17 +74,23 @@ void Layer::onTouchEnded(Touch*, Event*) {}
 
 void Layer::onTouchCancelled(Touch*, Event*) {}
 
+bool Layer::isAccelerometerEnabled() const {
+  return isRegistered(accelerationListener_.get());
+}
+
 void Layer::setAccelerometerEnabled(bool enabled) {
   Device::setAccelerometerEnabled(enabled);
-  if (enabled == isAccelerometerEnabled()) return;
   EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
   if (!enabled) {
-    dispatcher->removeEventListener(accelerationListener_);
+    if (accelerationListener_) dispatcher->removeEventListener(accelerationListener_);
     accelerationListener_ = nullptr;
     return;
   }
-  accelerationListener_ = EventListenerAcceleration::create(
-      [this](const Acceleration& acceleration, Event* event) { onAcceleration(acceleration, event); });
+  if (isAccelerometerEnabled()) return;
+  if (!accelerationListener_) {
+    accelerationListener_ = EventListenerAcceleration::create(
+        [this](const Acceleration& acceleration, Event* event) { onAcceleration(acceleration, event); });
+  }
   dispatcher->addEventListenerWithSceneGraphPriority(accelerationListener_, this);
 }
 

@@ -22,6 +22,8 @@ class Touch;
 //
 // Touches come one at a time with the layer's place in the drawing order as priority; the layer
 // swallows the touches it claims unless told otherwise. The default `onTouchBegan` claims nothing.
+// Touch (and accelerometer) input counts as on only while the layer's listener is registered:
+// after EventDispatcher::removeAllEventListeners it is off, and switching it on registers it again.
 class Layer : public Node {
  public:
   static Layer* create();
@@ -31,7 +33,7 @@ class Layer : public Node {
 
   // --- Touches ----------------------------------------------------------------------------
   virtual void setTouchEnabled(bool enabled);
-  bool isTouchEnabled() const { return bool(touchListener_); }
+  bool isTouchEnabled() const;
   // Applies to the current and any later touch listener.
   void setSwallowsTouches(bool swallow);
   bool isSwallowsTouches() const { return swallowsTouches_; }
@@ -43,7 +45,7 @@ class Layer : public Node {
   // --- Accelerometer ----------------------------------------------------------------------
   // Also switches the device's accelerometer on or off.
   virtual void setAccelerometerEnabled(bool enabled);
-  bool isAccelerometerEnabled() const { return bool(accelerationListener_); }
+  bool isAccelerometerEnabled() const;
   void setAccelerometerInterval(float interval);
   virtual void onAcceleration(const Acceleration& acceleration, Event* event);
 
@@ -55,6 +57,8 @@ class Layer : public Node {
  protected:
   Layer();
   bool init() override;
+  // Registers the touch listener again when touches were on and every listener was removed since.
+  void restoreTouchListener();
 
  private:
   RefPtr<EventListenerTouchOneByOne> touchListener_;

@@ -27,6 +27,11 @@ bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
   return true;
 }
 
+void Menu::setEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (enabled) restoreTouchListener();
+}
+
 void Menu::describe(ValueMap& fields) const {
   Layer::describe(fields);
   fields["enabled"] = Value(enabled_);

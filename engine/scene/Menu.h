@@ -36,8 +36,9 @@ class Menu : public Layer {
   void describe(ValueMap& fields) const override;
 
   // --- State ------------------------------------------------------------------------------
-  // A disabled menu claims no touches; its items keep their own enabled flags.
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  // A disabled menu claims no touches; its items keep their own enabled flags. Enabling also
+  // registers the menu's touch listener again when every listener was removed since.
+  void setEnabled(bool enabled);
   bool isEnabled() const { return enabled_; }
   // The item a claimed touch began on (null when no touch is claimed).
   MenuItem* getPressedItem() const { return pressedItem_.get(); }

@@ -1,5 +1,7 @@
 #include "engine/scene/MenuItem.h"
 
+#include "engine/scene/ScrollView.h"
+
 namespace engine {
 
 MenuItem* MenuItem::create(Callback callback) {
@@ -43,7 +45,7 @@ void MenuItem::setEnabled(bool enabled) {
 
 bool MenuItem::containsWorldPoint(Vec2 worldPoint) const {
   const Vec2 local = convertToNodeSpace(worldPoint);
-  return Rect(Vec2(), getContentSize()).containsPoint(local);
+  return Rect(Vec2(), getContentSize()).containsPoint(local) && !ScrollView::isClippedAway(this, worldPoint);
 }
 
 }  // namespace engine

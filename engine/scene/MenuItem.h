@@ -38,7 +38,8 @@ class MenuItem : public Node {
   // --- Hit area ---------------------------------------------------------------------------
   // The content rectangle in the parent's space.
   Rect rect() const { return getBoundingBox(); }
-  // Whether a point in world space lies on the item's content (edges included).
+  // Whether a point in world space lies on the item's content (edges included) where no clipping
+  // scroll view around the item hides it.
   bool containsWorldPoint(Vec2 worldPoint) const;
 
  protected:

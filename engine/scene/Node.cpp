@@ -62,6 +62,20 @@ void Node::describe(ValueMap&) const {}
 
 void Node::setPosition(const Vec2& position) {
   position_ = position;
+  usesNormalizedPosition_ = false;
+}
+
+void Node::setNormalizedPosition(const Vec2& fractions) {
+  normalizedPosition_ = fractions;
+  usesNormalizedPosition_ = true;
+  applyNormalizedPosition();
+}
+
+void Node::applyNormalizedPosition() {
+  if (!parent_) return;
+  const Size& area = parent_->getContentSize();
+  setPosition(Vec2(area.width * normalizedPosition_.x, area.height * normalizedPosition_.y));
+  usesNormalizedPosition_ = true;  // setPosition ended it
 }
 
 void Node::setRotation(float degreesClockwise) {
@@ -95,6 +109,9 @@ void Node::setIgnoreAnchorPointForPosition(bool ignore) {
 
 void Node::setContentSize(const Size& size) {
   contentSize_ = size;
+  for (Node* child : children_) {
+    if (child->usesNormalizedPosition_) child->applyNormalizedPosition();
+  }
 }
 
 AffineTransform Node::getNodeToParentTransform() const {
@@ -229,6 +246,7 @@ void Node::insertChild(Node* child, int localZOrder, int tag) {
   child->orderOfArrival_ = nextOrderOfArrival();
   children_.push_back(child);
   childrenNeedSorting_ = true;
+  if (child->usesNormalizedPosition_) child->applyNormalizedPosition();
   if (running_) {
     child->onEnter();
     child->onEntryFinished();

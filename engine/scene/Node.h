@@ -54,6 +54,12 @@ class Node : public Ref {
   void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
   float getPositionX() const { return position_.x; }
   float getPositionY() const { return position_.y; }
+  // A position given as fractions of the parent's content size ((0.5, 0.5) is the parent's
+  // centre). It holds from the moment the node has a parent and follows the parent's later
+  // resizes, until a plain setPosition (or a move action) places the node in points again.
+  void setNormalizedPosition(const Vec2& fractions);
+  const Vec2& getNormalizedPosition() const { return normalizedPosition_; }
+  bool usesNormalizedPosition() const { return usesNormalizedPosition_; }
 
   virtual void setRotation(float degreesClockwise);
   float getRotation() const { return rotation_; }
@@ -202,12 +208,15 @@ class Node : public Ref {
   void insertChild(Node* child, int localZOrder, int tag);
   void sortChildrenIfNeeded() const;
   void detachChild(Node* child, bool cleanup);
+  void applyNormalizedPosition();
   // Timers and actions wait while the node is off stage or paused.
   bool callbacksHeld() const;
   void pauseOwnCallbacks();
   void resumeOwnCallbacks();
 
   Vec2 position_;
+  Vec2 normalizedPosition_;
+  bool usesNormalizedPosition_ = false;
   float rotation_ = 0;
   float scaleX_ = 1;
   float scaleY_ = 1;

@@ -91,6 +91,15 @@ Rect ScrollView::getViewRect() const {
   return getNodeToWorldTransform().apply(Rect(Vec2(), viewSize_));
 }
 
+bool ScrollView::isClippedAway(const Node* node, const Vec2& worldPoint) {
+  for (const Node* ancestor = node ? node->getParent() : nullptr; ancestor;
+       ancestor = ancestor->getParent()) {
+    const auto* view = dynamic_cast<const ScrollView*>(ancestor);
+    if (view && view->isClippingToBounds() && !view->getViewRect().containsPoint(worldPoint)) return true;
+  }
+  return false;
+}
+
 void ScrollView::setTouchEnabled(bool enabled) {
   Layer::setTouchEnabled(enabled);
   if (!enabled) {

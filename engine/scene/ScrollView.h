@@ -28,7 +28,9 @@ class Touch;
 //   scroll->setContentSize(Size(852, columnHeight));
 //   scroll->setContentOffset(Vec2(0, 640 - columnHeight));
 //
-// A renderer clips the container to getViewRect() (world space) when isClippingToBounds().
+// A renderer clips the container to getViewRect() (world space) when isClippingToBounds(), and
+// so do the hit tests of buttons and menu items inside it (isClippedAway): what cannot be seen
+// cannot be touched.
 class ScrollView : public Layer {
  public:
   enum class Direction { Horizontal, Vertical, Both };
@@ -78,6 +80,8 @@ class ScrollView : public Layer {
   bool isClippingToBounds() const { return clipping_; }
   // The view rectangle in world space.
   Rect getViewRect() const;
+  // Whether a clipping scroll view among the node's ancestors hides the world point.
+  static bool isClippedAway(const Node* node, const Vec2& worldPoint);
 
  protected:
   ScrollView() = default;

@@ -1,5 +1,6 @@
 #include "engine/scene/TextureCache.h"
 
+#include <filesystem>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -12,6 +13,13 @@ namespace engine {
 namespace {
 
 constexpr const char* kLogTag = "TextureCache";
+
+// Two spellings of one path ("a/./b.png", "a//b.png") compare equal; no disk access.
+std::filesystem::path comparablePath(const std::string& path) {
+  std::error_code error;
+  std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return (error ? std::filesystem::path(path) : absolute).lexically_normal();
+}
 
 std::optional<Image> readImage(const std::string& fullPath) {
   std::optional<std::vector<unsigned char>> bytes = FileUtils::getInstance()->getDataFromFile(fullPath);
@@ -31,6 +39,21 @@ TextureCache::TextureCache() {
   // constructed first, so that it is destroyed after us.
   MainThreadQueue::instance();
   Director::getInstance()->addCachePurger([this] { removeUnusedTextures(); });
+  FileUtils::getInstance()->addFileChangeListener([this](const std::string& path) { onFileChanged(path); });
+}
+
+void TextureCache::onFileChanged(const std::string& fullPath) {
+  if (std::this_thread::get_id() == mainThread_) {
+    dropTexturesOfFile(fullPath);
+    return;
+  }
+  MainThreadQueue::instance().post([this, fullPath] { dropTexturesOfFile(fullPath); });
+}
+
+void TextureCache::dropTexturesOfFile(const std::string& fullPath) {
+  ++fileChanges_;
+  const std::filesystem::path changed = comparablePath(fullPath);
+  std::erase_if(textures_, [&](const auto& entry) { return comparablePath(entry.first) == changed; });
 }
 
 TextureCache::~TextureCache() {
@@ -82,7 +105,7 @@ void TextureCache::addImageAsync(const std::string& path, AsyncCallback callback
   }
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({std::move(fullPath), std::move(callback), generation_});
+    jobs_.push_back({std::move(fullPath), std::move(callback), generation_, fileChanges_});
     ++inFlight_;
     if (!worker_.joinable()) worker_ = std::thread([this] { runWorker(); });
   }
@@ -111,8 +134,11 @@ void TextureCache::finishAsync(const AsyncJob& job, std::optional<Image> image) 
   Texture2D* texture = nullptr;
   if (auto found = textures_.find(job.fullPath); found != textures_.end()) {
     texture = found->second.get();  // loaded meanwhile by another request
-  } else if (image) {
+  } else if (image && job.fileChanges == fileChanges_) {
     texture = insert(job.fullPath, std::move(*image));
+  } else if (image) {
+    // Decoded while some file changed: maybe from the old bytes, so answered but not kept.
+    texture = Texture2D::createWithImage(std::move(*image), job.fullPath);
   }
   // Held across the callback, which may empty the cache.
   RefPtr<Texture2D> holder = texture;

@@ -27,7 +27,10 @@ namespace engine {
 // The cache retains its textures; sprites and frames retain the ones they show. Removing a texture
 // from the cache therefore never pulls it from under a live sprite: it lives until its last user
 // lets go, and the next load of that file makes a new texture. Director::purgeCachedData drops the
-// textures nothing else uses.
+// textures nothing else uses. A file written, copied over, renamed or removed through FileUtils
+// loses its cached texture at once (on the main thread; a change made on another thread is applied
+// at the next queue drain), so the next load shows the file as it is now; a load that was decoding
+// while a file changed answers its caller but is not kept.
 //
 //   auto* textures = TextureCache::getInstance();
 //   textures->addImageAsync("bg_menu.jpg", [this](Texture2D* texture) { onLoaded(texture); });
@@ -68,9 +71,12 @@ class TextureCache {
   struct AsyncJob {
     std::string fullPath;
     AsyncCallback callback;
-    unsigned generation;  // answers of an older generation are dropped
+    unsigned generation;   // answers of an older generation are dropped
+    unsigned fileChanges;  // fileChanges_ when requested: an answer decoded across a change is not kept
   };
   static std::string resolve(const std::string& path);
+  void onFileChanged(const std::string& fullPath);
+  void dropTexturesOfFile(const std::string& fullPath);
   Texture2D* insert(std::string fullPath, Image image);
   void runWorker();
   void finishAsync(const AsyncJob& job, std::optional<Image> image);
@@ -78,6 +84,8 @@ class TextureCache {
   // Main thread only.
   std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
   unsigned generation_ = 0;
+  unsigned fileChanges_ = 0;
+  std::thread::id mainThread_ = std::this_thread::get_id();
 
   // Shared with the worker.
   std::mutex mutex_;

@@ -35,6 +35,23 @@ class FileUtilsFixture : public ::testing::Test {
   std::string expansion() const { return dir / "expansion/"; }
   std::string asset(const std::string& relative) { return dir.put("assets/" + relative, relative); }
   std::size_t logLines() const { return LogCapture::lines().size(); }
+  // Runs `write` with files limited to 1 KiB, so that a write fails half-way even with root rights.
+  template <typename Write>
+  static bool underASmallFileSizeLimit(Write write) {
+    rlimit saved{};
+    if (::getrlimit(RLIMIT_FSIZE, &saved) != 0) {
+      ADD_FAILURE() << "no file-size limit to set";
+      return false;
+    }
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 1024;
+    EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = write();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+    return written;
+  }
 
   TempDir dir;
 };
@@ -313,18 +330,10 @@ INSTANTIATE_TEST_SUITE_P(Table, FileUtilsFailedWrite,
                                            FailedWriteCase{"DirectoryPath", "dir/"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The file-size limit makes the write itself fail half-way, which works even with root rights.
 TEST_F(FileUtilsFixture, AWriteThatFailsHalfWayLeavesTheOldFile) {
   std::string path = dir.put("prize.plist", "old content");
-  rlimit saved{};
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = saved;
-  small.rlim_cur = 1024;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  bool written = files()->writeStringToFile(std::string(4096, 'n'), path);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, previousHandler);
+  bool written =
+      underASmallFileSizeLimit([&] { return files()->writeStringToFile(std::string(4096, 'n'), path); });
 
   EXPECT_FALSE(written);
   EXPECT_EQ(TempDir::slurp(path), "old content");
@@ -351,6 +360,65 @@ TEST_F(FileUtilsFixture, RenamingOrRemovingWhatIsNotThereFailsWithOneLineEach) {
   EXPECT_EQ(TempDir::slurp(target), "kept");
   EXPECT_EQ(LogCapture::count("absent.txt", "FileUtils"), 2u);
   EXPECT_EQ(logLines(), 3u);
+}
+
+TEST_F(FileUtilsFixture, CopyGivesAByteCopyAndReplacesAnOlderOne) {
+  std::string photo(5000, '\0');  // binary, over several blocks
+  for (std::size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<char>(i * 7);
+  std::string from = dir.put("photo1.jpg", photo);
+  std::string to = dir.put("photo1.jpg.backUp", "an older backup, longer than nothing");
+  ASSERT_TRUE(files()->copyFile(from, to));
+  EXPECT_EQ(TempDir::slurp(to), photo);
+  EXPECT_EQ(TempDir::slurp(from), photo);
+  ASSERT_TRUE(files()->copyFile(dir.put("empty", ""), to));
+  EXPECT_EQ(TempDir::slurp(to), "");
+  EXPECT_EQ(logLines(), 0u);
+}
+
+TEST_F(FileUtilsFixture, CopyingWhatIsNotThereFailsWithOneLineAndKeepsTheTarget) {
+  std::string to = dir.put("BrandVersionInfo.plist.backUp", "kept");
+  EXPECT_FALSE(files()->copyFile(dir / "absent.plist", to));
+  EXPECT_FALSE(files()->copyFile(dir.path(), to));  // a directory is no file to copy
+  EXPECT_EQ(TempDir::slurp(to), "kept");
+  EXPECT_EQ(LogCapture::count("absent.plist", "FileUtils"), 1u);
+  EXPECT_EQ(logLines(), 2u);
+}
+
+// A copy that fails half-way (the file-size limit) leaves the older target whole: the bytes go to
+// a temporary name first.
+TEST_F(FileUtilsFixture, ACopyThatFailsHalfWayLeavesTheOldTarget) {
+  std::string from = dir.put("photo2.jpg", std::string(4096, 'n'));
+  std::string to = dir.put("photo2.jpg.backUp", "old backup");
+  bool copied = underASmallFileSizeLimit([&] { return files()->copyFile(from, to); });
+
+  EXPECT_FALSE(copied);
+  EXPECT_EQ(TempDir::slurp(to), "old backup");
+  EXPECT_EQ(dir.entryCount(), 2u);
+}
+
+TEST_F(FileUtilsFixture, ListenersHearEveryChangedFileAndOutliveAReset) {
+  static std::vector<std::string>* heard = nullptr;
+  std::vector<std::string> changes;
+  heard = &changes;
+  static bool added = false;  // listeners live for the process: add one only once
+  if (!added) {
+    files()->addFileChangeListener([](const std::string& path) {
+      if (heard) heard->push_back(path);
+    });
+    added = true;
+  }
+  FileUtils::resetForTesting();
+  files()->setAssetRoot(root());
+
+  const std::string a = dir / "a.txt", b = dir / "b.txt", c = dir / "c.txt";
+  ASSERT_TRUE(files()->writeStringToFile("a", a));
+  ASSERT_TRUE(files()->copyFile(a, b));
+  ASSERT_TRUE(files()->renameFile(b, c));
+  ASSERT_TRUE(files()->writeValueMapToFile(ValueMap{{"k", Value(1)}}, b));
+  ASSERT_TRUE(files()->removeFile(a));
+  EXPECT_FALSE(files()->removeFile(a));  // tried: told all the same
+  heard = nullptr;
+  EXPECT_EQ(changes, (std::vector<std::string>{a, b, b, c, b, a, a}));
 }
 
 TEST(FileUtilsPaths, AbsoluteMeansStartingAtTheFileSystemRoot) {

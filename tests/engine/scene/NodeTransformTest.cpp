@@ -99,6 +99,30 @@ TEST_F(NodeWorld, ChildPositionsAreRelativeToTheParentsLowerLeftCorner) {
   EXPECT_EQ(child->convertToWorldSpace({0, 0}), Vec2(120, 210));
 }
 
+TEST_F(NodeWorld, ANormalizedPositionIsAFractionOfTheParentsSize) {
+  RefPtr<Node> parent = Node::create();
+  parent->setContentSize({800, 600});
+  Node* before = Node::create();
+  before->setNormalizedPosition({0.5f, 0.01f});  // no parent yet: applied when added
+  parent->addChild(before);
+  EXPECT_EQ(before->getPosition(), Vec2(400, 6));
+  Node* after = Node::create();
+  parent->addChild(after);
+  after->setNormalizedPosition({0.25f, 1});
+  EXPECT_EQ(after->getPosition(), Vec2(200, 600));
+
+  parent->setContentSize({400, 200});  // follows the parent
+  EXPECT_EQ(before->getPosition(), Vec2(200, 2));
+  EXPECT_EQ(after->getPosition(), Vec2(100, 200));
+
+  after->setPosition({7, 7});  // points again: no longer follows
+  EXPECT_FALSE(after->usesNormalizedPosition());
+  EXPECT_TRUE(before->usesNormalizedPosition());
+  parent->setContentSize({100, 100});
+  EXPECT_EQ(after->getPosition(), Vec2(7, 7));
+  EXPECT_EQ(before->getPosition(), Vec2(50, 1));
+}
+
 TEST_F(NodeWorld, AnchorRelativeConversionsUseTheAnchorPoint) {
   RefPtr<Node> node = Node::create();
   node->setContentSize({40, 20});

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <span>
 #include <thread>
 
 #include "SpriteTestFixture.h"
@@ -57,6 +59,120 @@ TEST_F(TextureCacheTest, ATextureInUseSurvivesItsRemovalFromTheCache) {
   EXPECT_NE(reloaded, inUse.get());
   cache->removeTexture(reloaded);
   EXPECT_EQ(cache->getTextureCount(), 0u);
+}
+
+// How a file of the asset folder changes under the cached texture of "promo.png", through FileUtils.
+struct FileChange {
+  const char* name;
+  // Changes the file `path` in `dir`; `newPicture` holds a red picture the change may use.
+  std::function<bool(FileUtils&, const std::string& dir, const std::string& path,
+                     const std::string& newPicture)>
+      change;
+  bool fileRemains;  // "promo.png" still exists afterwards, holding the red picture
+};
+
+void PrintTo(const FileChange& change, std::ostream* out) {
+  *out << change.name;
+}
+
+class TextureCacheFileChange : public SpriteTest, public ::testing::WithParamInterface<FileChange> {};
+
+TEST_P(TextureCacheFileChange, DropsTheTextureOfTheChangedFile) {
+  const std::string path = putPicture("promo.png", 2, 2, {0, 0, 255, 255});
+  const std::string redPicture = putPicture("incoming/red.png", 3, 3, {255, 0, 0, 255});
+  putPicture("other.png", 2, 2);
+  auto* cache = TextureCache::getInstance();
+  RefPtr<Texture2D> shown = cache->addImage("promo.png");
+  Texture2D* other = cache->addImage("other.png");
+  ASSERT_NE(shown, nullptr);
+
+  ASSERT_TRUE(GetParam().change(*FileUtils::getInstance(), assets_.path(), path, redPicture));
+
+  EXPECT_EQ(cache->getTextureForKey(path), nullptr);
+  EXPECT_EQ(cache->getTextureForKey("other.png"), other);             // other files keep theirs
+  EXPECT_EQ(shown->getStraightPixel(0, 0), Color4B(0, 0, 255, 255));  // a sprite's copy stays whole
+  Texture2D* now = cache->addImage("promo.png");
+  if (GetParam().fileRemains) {
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->getPixelsWide(), 3);
+    EXPECT_EQ(now->getStraightPixel(0, 0), Color4B(255, 0, 0, 255));
+  } else {
+    EXPECT_EQ(now, nullptr);
+  }
+}
+
+std::string readAll(const std::string& path) {
+  return FileUtils::getInstance()->getStringFromFile(path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, TextureCacheFileChange,
+    ::testing::Values(
+        FileChange{"Written",
+                   [](FileUtils& files, const std::string&, const std::string& path, const std::string& red) {
+                     return files.writeStringToFile(readAll(red), path);
+                   },
+                   true},
+        FileChange{"WrittenAsData",
+                   [](FileUtils& files, const std::string&, const std::string& path, const std::string& red) {
+                     std::string bytes = readAll(red);
+                     return files.writeDataToFile(std::span<const char>(bytes.data(), bytes.size()), path);
+                   },
+                   true},
+        FileChange{"CopiedOver",
+                   [](FileUtils& files, const std::string&, const std::string& path, const std::string& red) {
+                     return files.copyFile(red, path);
+                   },
+                   true},
+        FileChange{"RenamedOver",
+                   [](FileUtils& files, const std::string&, const std::string& path, const std::string& red) {
+                     return files.renameFile(red, path);
+                   },
+                   true},
+        FileChange{"RenamedAway",
+                   [](FileUtils& files, const std::string& dir, const std::string& path, const std::string&) {
+                     return files.renameFile(path, dir + "promo.png.old");
+                   },
+                   false},
+        FileChange{"Removed",
+                   [](FileUtils& files, const std::string&, const std::string& path, const std::string&) {
+                     return files.removeFile(path);
+                   },
+                   false},
+        FileChange{"WrittenUnderAnotherSpelling",
+                   [](FileUtils& files, const std::string& dir, const std::string&, const std::string& red) {
+                     return files.writeStringToFile(readAll(red), dir + "incoming/../promo.png");
+                   },
+                   true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextureCacheTest, AFileChangedOnAnotherThreadDropsItsTextureAtTheNextDrain) {
+  const std::string path = putPicture("photo.png", 2, 2, {0, 0, 255, 255});
+  const std::string red = putPicture("red.png", 3, 3, {255, 0, 0, 255});
+  auto* cache = TextureCache::getInstance();
+  ASSERT_NE(cache->addImage("photo.png"), nullptr);
+
+  std::thread writer([&] { EXPECT_TRUE(FileUtils::getInstance()->copyFile(red, path)); });
+  writer.join();
+  MainThreadQueue::instance().drain();
+  EXPECT_EQ(cache->getTextureForKey(path), nullptr);
+  EXPECT_EQ(cache->addImage("photo.png")->getPixelsWide(), 3);
+}
+
+TEST_F(TextureCacheTest, AnAsyncAnswerDecodedBeforeItsFileChangedIsNotKept) {
+  const std::string path = putPicture("photo.png", 2, 2, {0, 0, 255, 255});
+  const std::string red = putPicture("red.png", 3, 3, {255, 0, 0, 255});
+  auto* cache = TextureCache::getInstance();
+  int answerWidth = 0;
+  cache->addImageAsync("photo.png",
+                       [&](Texture2D* texture) { answerWidth = texture ? texture->getPixelsWide() : -1; });
+  ASSERT_TRUE(cache->waitForAsyncLoads(std::chrono::seconds(20)));  // decoded from the old bytes
+
+  ASSERT_TRUE(FileUtils::getInstance()->copyFile(red, path));
+  MainThreadQueue::instance().drain();
+  EXPECT_EQ(answerWidth, 2);  // the caller still hears what it asked for
+  EXPECT_EQ(cache->getTextureForKey(path), nullptr);
+  EXPECT_EQ(cache->addImage("photo.png")->getPixelsWide(), 3);
 }
 
 TEST_F(TextureCacheTest, RemovingUnusedTexturesKeepsTheHeldOnes) {

@@ -167,6 +167,24 @@ TEST_F(Dragging, ATouchCancelledOverThePartsPlacePutsItThere) {
   EXPECT_EQ(p->getLocalZOrder(), 3);
 }
 
+TEST_F(Dragging, APlaceCatchesWithinAThirdOfItsOwnPartsSizeWhicheverPartComes) {
+  // Swap partners of different sizes: "1" is 120 x 120 (catching 40 around its place), "2" 60 x 60
+  // (catching 20 around its own).
+  writeLevelSheet({{1, 120}});
+  FixturePart big = {"1", {750, 500}, {60, 60}, "1", "wheel"};
+  FixturePart small = {"2", {100, 500}, {240, 150}, "1", "wheel"};
+  startLevel({big, small, threeParts()[2]});
+  ASSERT_FLOAT_EQ(part("1")->getContentSize().width, 120);
+  // The small part 30 from the big one's place: caught there.
+  drag(small.start, targetOf(big) + engine::Vec2(30, 0));
+  EXPECT_EQ(part("2")->getState(), PartStatePlaced);
+  EXPECT_TRUE(part("1")->isSlotTaken());
+  // The big part 30 from the small one's place: not caught there.
+  drag(big.start, targetOf(small) + engine::Vec2(30, 0));
+  EXPECT_EQ(part("1")->getState(), PartStateReturning);
+  EXPECT_FALSE(part("2")->isSlotTaken());
+}
+
 TEST_F(Dragging, SwapPartnersTakeEitherPlaceAndThenOnlyTheOneLeft) {
   FixturePart a = {"1", {100, 100}, {30, 30}, "1", "wheel"};
   FixturePart b = {"2", {100, 500}, {150, 100}, "1", "wheel"};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -102,7 +103,8 @@ class PlayScreenTest : public testsupport::EngineTest {
 
   // Frames: the silhouette and the finished picture, and part frames 1 to 9 (a key names a frame by
   // its integer value, so "01" and "1" show the same frame).
-  void writeLevelSheet() {
+  // `partSizes` gives other square sizes to some part frames (by number, up to 200).
+  void writeLevelSheet(const std::map<int, float>& partSizes = {}) {
     engine::ValueMap frames;
     auto frame = [](float x, float y, float w, float h) {
       return engine::ValueMap{{"x", x}, {"y", y}, {"width", w}, {"height", h}};
@@ -111,7 +113,9 @@ class PlayScreenTest : public testsupport::EngineTest {
     frames.set(level + "transp.png", frame(0, 0, kSilhouetteWidth, kSilhouetteHeight));
     frames.set(level + "complete.png", frame(0, 0, kSilhouetteWidth, kSilhouetteHeight));
     for (int number = 1; number <= 9; ++number) {
-      frames.set(level + "part_0" + std::to_string(number) + ".png", frame(300, 0, kPartSize, kPartSize));
+      const auto given = partSizes.find(number);
+      const float size = given == partSizes.end() ? kPartSize : given->second;
+      frames.set(level + "part_0" + std::to_string(number) + ".png", frame(300, 0, size, size));
     }
     engine::ValueMap sheet{{"frames", frames}, {"metadata", engine::ValueMap{{"format", 0}}}};
     fixture_.put(level + ".plist", engine::Plist::serialize(engine::Value(sheet)));

@@ -161,6 +161,18 @@ INSTANTIATE_TEST_SUITE_P(
                   276}),
     shelltest::CaseName());
 
+TEST_F(CarouselTest, OnALongStripAnItemLeavingOnTheRightPastTheLeftLimitGoesToTheFarRight) {
+  // Six items of 300: the strip (2220) is longer than the span between the limits.
+  runCarousel(6);
+  ASSERT_FLOAT_EQ(strip->getStripWidth(), 2220);
+  EXPECT_EQ(positions(), (std::vector<float>{276, 646, 1016, 1386, -464, -94}));
+  finger.down(426, 320);
+  finger.move(476, 320);  // one scroll step of +50
+  // The fourth item leaves on the right (1436), would land beyond the left limit (-784), and so
+  // ends a strip further on.
+  EXPECT_EQ(positions(), (std::vector<float>{326, 696, 1066, 3656, -414, -44}));
+}
+
 TEST_F(CarouselTest, ASecondFingerNeitherMovesNorFlingsTheStrip) {
   runCarousel(4);
   testsupport::TouchDriver second(1);

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <rapidjson/document.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Image.h"
+#include "engine/platform/TempDir.h"
+#include "shell/AdDownloader.h"
+#include "support/FakeContentServer.h"
+#include "support/ProgramRun.h"
+
+namespace {
+
+constexpr const char* kListPath = "/content/ads/AdsList_test.json";
+constexpr const char* kClock = "1800000000";
+
+std::string png(int width, int height, std::uint8_t red) {
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 255);
+  for (std::size_t i = 0; i < rgba.size(); i += 4) rgba[i] = red;
+  const std::vector<std::uint8_t> file = engine::Image::encodePng(rgba, width, height);
+  return {file.begin(), file.end()};
+}
+
+// A start of `mossberry` with the real Java host against a content server on loopback: the feed
+// fetches two promotions at the logo screen, the main menu shows them by turns and a promotion's
+// link reaches the host only through the parents' gate.
+class PromotionScriptTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    server_.serve(kListPath, "\xEF\xBB\xBF[\n" + ad("red.png", "https://promo.test/red") + ",\n" +
+                                 ad("blue.png", "https://promo.test/blue") + "\n]\n");
+    server_.serve("/img/red.png", png(400, 300, 250));
+    server_.serve("/img/blue.png", png(400, 300, 10));
+  }
+
+  std::string ad(const std::string& picture, const std::string& link) const {
+    return R"({"OS": "android", "imgUrl": ")" + server_.url("/img/" + picture) + R"(", "actionUrl": ")" +
+           link + R"(", "from": "", "to": "", "lang": ["en"]})";
+  }
+
+  // Runs the script with the host writing its calls to the journal; the program's exit code.
+  int run(const std::string& script) {
+    const std::string options =
+        "-Dmossberry.host.network=true -Dmossberry.host.opener= -Dmossberry.host.journal=" +
+        (folder_ / "journal.txt");
+    std::filesystem::remove_all(folder_ / "data");
+    std::filesystem::remove(folder_ / "journal.txt");
+    setenv("JAVA_TOOL_OPTIONS", options.c_str(), 1);
+    // The Java VM uses SIGSEGV on purpose.
+    setenv("ASAN_OPTIONS", "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0", 1);
+    const int code = testsupport::runProgram(
+        MOSSBERRY_PROGRAM,
+        {"--headless", "--assets", MOSSBERRY_ASSETS_DIR, "--data", folder_ / "data", "--clock", kClock,
+         "--content-server", server_.root(), "--script", folder_.put("run.txt", script)},
+        folder_ / "stderr.txt");
+    unsetenv("JAVA_TOOL_OPTIONS");
+    unsetenv("ASAN_OPTIONS");
+    return code;
+  }
+
+  rapidjson::Document readDump(const std::string& name) const {
+    rapidjson::Document dump;
+    dump.Parse(TempDir::slurp(folder_ / name).c_str());
+    EXPECT_FALSE(dump.HasParseError()) << name;
+    return dump;
+  }
+  // The first node with `tag` below `node`, depth first.
+  static const rapidjson::Value* findTag(const rapidjson::Value& node, int tag) {
+    if (!node.IsObject()) return nullptr;
+    if (node.HasMember("tag") && node["tag"].GetInt() == tag) return &node;
+    if (!node.HasMember("children")) return nullptr;
+    for (const auto& child : node["children"].GetArray()) {
+      if (const rapidjson::Value* found = findTag(child, tag)) return found;
+    }
+    return nullptr;
+  }
+  // The picture file the promotional item shows, as the dump names it.
+  std::string promotionPicture(const std::string& dumpName) const {
+    rapidjson::Document dump = readDump(dumpName);
+    const rapidjson::Value* item = findTag(dump["scene"], 25);
+    if (!item) return "no promotional item";
+    std::string picture;
+    findTexture(*item, picture);
+    return picture;
+  }
+  static void findTexture(const rapidjson::Value& node, std::string& picture) {
+    if (!picture.empty() || !node.IsObject()) return;
+    if (node.HasMember("texture")) picture = node["texture"].GetString();
+    if (!node.HasMember("children")) return;
+    for (const auto& child : node["children"].GetArray()) findTexture(child, picture);
+  }
+  // The gate's question ("7 + 6 = ") from a dump, and its sum.
+  int gateSum(const std::string& dumpName) const {
+    const std::string text = TempDir::slurp(folder_ / dumpName);
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(R"("text":\s*"(\d+) \+ (\d+) = ")"))) return -1;
+    return std::stoi(match[1]) + std::stoi(match[2]);
+  }
+  // The links the host was asked to open, one journal line each.
+  std::vector<std::string> linksOpened() const {
+    std::vector<std::string> lines;
+    std::string text = TempDir::slurp(folder_ / "journal.txt");
+    for (std::size_t start = 0; start < text.size();) {
+      const std::size_t end = std::min(text.find('\n', start), text.size());
+      if (text.compare(start, 7, "openUrl") == 0) lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
+  // The main menu after the logo screen, turned until the promotion sits in the middle, and tapped.
+  std::string toThePromotion() const {
+    return "wait 3.6\n"
+           "dump " +
+           (folder_ / "menu.json") +
+           "\n"
+           "shot " +
+           (folder_ / "menu.png") +
+           "\n"
+           "wait 30\n"
+           "dump " +
+           (folder_ / "changed.json") +
+           "\n"
+           "drag 150 320 770 320 3\nwait 2\n"  // two items to the right: the promotion in the middle
+           "shot " +
+           (folder_ / "promotion.png") +
+           "\n"
+           "tapnode 11 25\nwait 0.5\n"
+           "dump " +
+           (folder_ / "gate.json") +
+           "\n"
+           "shot " +
+           (folder_ / "gate.png") + "\n";
+  }
+
+  FakeContentServer server_;
+  TempDir folder_;
+};
+
+TEST_F(PromotionScriptTest, ThePromotionsTakeTurnsAndTheirLinkOpensOnlyBehindTheGate) {
+  ASSERT_EQ(run(toThePromotion()), 0) << TempDir::slurp(folder_ / "stderr.txt");
+  const std::string first = promotionPicture("menu.json");
+  const std::string second = promotionPicture("changed.json");
+  EXPECT_TRUE(first.ends_with("red.png") || first.ends_with("blue.png")) << first;
+  EXPECT_TRUE(second.ends_with("red.png") || second.ends_with("blue.png")) << second;
+  EXPECT_NE(first, second);
+  const int sum = gateSum("gate.json");
+  ASSERT_GE(sum, 11) << "the gate did not open";
+  EXPECT_TRUE(linksOpened().empty());
+
+  // The same start again (same clock, same draws, so the same question), answered wrongly and rightly.
+  auto keys = [](int answer) {
+    return "tapnode 790 " + std::to_string(800 + answer / 10) + "\ntapnode 790 " +
+           std::to_string(800 + answer % 10) + "\nwait 0.5\n";
+  };
+  ASSERT_EQ(run(toThePromotion() + keys(sum == 18 ? 17 : sum + 1)), 0);
+  EXPECT_TRUE(linksOpened().empty());
+  ASSERT_EQ(run(toThePromotion() + keys(sum) + "shot answered.png\n"), 0);
+  const std::vector<std::string> links = linksOpened();
+  ASSERT_EQ(links.size(), 1u);
+  EXPECT_TRUE(links[0] == "openUrl\thttps://promo.test/red" || links[0] == "openUrl\thttps://promo.test/blue")
+      << links[0];
+}
+
+}  // namespace
