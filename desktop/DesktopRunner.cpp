@@ -11,6 +11,7 @@
 #include "SdlWindow.h"
 #include "ShotTimer.h"
 #include "WindowLoop.h"
+#include "edition/EditionStore.h"
 #include "edition/NetConnector.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
@@ -57,6 +58,7 @@ int DesktopRunner::run() {
   if (!options_.headless && !openWindow()) return 1;
   prepareFiles();
   seedSettings();
+  if (options_.sampleEdition) storeSampleEdition();
   if (!options_.language.empty()) engine::Application::setLanguageOverride(options_.language);
   startHost();
   prepareView();
@@ -122,6 +124,33 @@ void DesktopRunner::seedSettings() {
   if (!options_.editionServer.empty())
     settings->setStringForKey(NetConnector::kServerRootKey, options_.editionServer);
   settings->flush();
+}
+
+// The sample pack's edition (its content file and the photos it lists) copied into the writable
+// folder, with its content date, unless an edition is stored already.
+void DesktopRunner::storeSampleEdition() {
+  if (EditionStore::contentExists()) return;
+  auto* files = engine::FileUtils::getInstance();
+  const std::string folder = files->getAssetRoot() + "sample-edition/";
+  engine::ValueMap content = files->getValueMapFromFile(folder + EditionStore::kContentFile);
+  if (content.empty()) {
+    engine::log(kTag, "the asset pack holds no sample edition");
+    return;
+  }
+  std::vector<std::string> names = EditionStore::photoFileNames(content);
+  names.push_back(EditionStore::kContentFile);  // last: the edition exists once it is whole
+  for (const std::string& name : names) {
+    std::optional<std::vector<unsigned char>> bytes = files->getDataFromFile(folder + name);
+    if (!bytes ||
+        !files->writeDataToFile(std::span<const unsigned char>(*bytes), EditionStore::writablePath(name))) {
+      engine::logf(kTag, "the sample edition's %s could not be stored", name.c_str());
+      return;
+    }
+  }
+  auto* settings = engine::Settings::getInstance();
+  settings->setStringForKey("UpdateTime", EditionStore::text(content, "UpdateDate"));
+  settings->flush();
+  engine::log(kTag, "the sample edition is stored");
 }
 
 void DesktopRunner::startHost() {

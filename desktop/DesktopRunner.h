@@ -30,6 +30,7 @@ class DesktopRunner {
   bool openWindow();
   void prepareFiles();
   void seedSettings();
+  void storeSampleEdition();
   void startHost();
   void prepareView();
   void useVirtualClock();

@@ -162,10 +162,15 @@ void NetConnector::finishDownload(bool succeeded) {
   downloadRunning = false;
   downloadSucceeded = succeeded;
   downloadFinished = true;
-  if (!succeeded) return;
+  if (!succeeded) {
+    // Remembered for Restore, which declines this update until the server's date moves on.
+    if (!checkedDate.empty()) settings().setStringForKey(kFailedUpdateTimeKey, checkedDate);
+    settings().flush();
+    return;
+  }
+  settings().setStringForKey(kFailedUpdateTimeKey, "");
   const std::string& date = !editionDate.empty() ? editionDate : checkedDate;
-  if (date.empty()) return;
-  settings().setStringForKey(kUpdateTimeKey, date);
+  if (!date.empty()) settings().setStringForKey(kUpdateTimeKey, date);
   settings().flush();
 }
 

@@ -26,6 +26,8 @@ class HttpResponse;
 class NetConnector : public engine::Ref {
  public:
   static constexpr const char* kServerRootKey = "edition_server";
+  // The content date of the last update whose download failed ("" after a whole download).
+  static constexpr const char* kFailedUpdateTimeKey = "FailedUpdateTime";
   static constexpr int kConnectTimeoutSeconds = 90;
   // A photo reply larger than this is refused before it is decoded.
   static constexpr std::size_t kMaxPhotoBytes = 8u << 20;

@@ -5,6 +5,9 @@
 #include <memory>
 #include <utility>
 
+#include "edition/BrandDetailsLayer.h"
+#include "edition/BrandSpriteController.h"
+#include "edition/UpdateBrandVersionDialog.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
@@ -22,6 +25,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "prizes/LoadPrize.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/AdDownloader.h"
 #include "shell/CMenuButton.h"
@@ -30,8 +34,8 @@
 #include "shell/MoreGamesScene.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
-#include "shell/SolveEquationWindow.h"
 #include "shell/SettingsLayer.h"
+#include "shell/SolveEquationWindow.h"
 
 namespace {
 
@@ -303,13 +307,24 @@ void HelloWorld::playBackgroundMusic() {
 // --- Taps -------------------------------------------------------------------------------------
 
 void HelloWorld::menuCallback(engine::Ref* sender) {
-  auto* item = dynamic_cast<CustomMenuItem*>(sender);
-  const int tag = item ? item->getTag() : engine::Node::kInvalidTag;
+  auto* node = dynamic_cast<engine::Node*>(sender);
+  const int tag = node ? node->getTag() : engine::Node::kInvalidTag;
   if (tag == kTagLevelItem) {
-    openLevel(item);
+    if (auto* item = dynamic_cast<CustomMenuItem*>(sender)) openLevel(item);
+    return;
+  }
+  if (tag == kTagEditionItem) {
+    openEditionDetails();
     return;
   }
   extraItemTapped(dynamic_cast<engine::MenuItem*>(sender));
+}
+
+void HelloWorld::openEditionDetails() {
+  if (getChildByTag(kTagDetailsPanel)) return;
+  if (BrandDetailsLayer* panel = BrandDetailsLayer::getSLayer(this, SceneNameHelloWorld)) {
+    addChild(panel, 100, kTagDetailsPanel);
+  }
 }
 
 void HelloWorld::openLevel(CustomMenuItem* item) {
@@ -501,9 +516,45 @@ CustomMenuItem* HelloWorld::getSiblingGameMenuItem() {
   return item;
 }
 
-void HelloWorld::addEditionItem() {}
+// Only with an edition photo: an empty item of the photo's size takes the taps, and the photo
+// itself is drawn by the menu beneath it.
+void HelloWorld::addEditionItem() {
+  engine::Sprite* picture = BrandSpriteController::getBrandFileName("", SpriteTypeChild);
+  if (!picture) return;
+  const engine::Size size = picture->getContentSize();
+  engine::Sprite* normal = engine::Sprite::create();
+  engine::Sprite* selected = engine::Sprite::create();
+  normal->setContentSize(size);
+  selected->setContentSize(size);
+  auto* item =
+      engine::MenuItemSprite::create(normal, selected, [this](engine::Ref* sender) { menuCallback(sender); });
+  if (!item) return;
+  auto* director = engine::Director::getInstance();
+  const engine::Size visible = director->getVisibleSize();
+  const float sy = size.height > visible.height / 4 ? visible.height / 4 / size.height : 1;
+  const float sx = size.width > visible.width / 6 ? visible.width / 6 / size.width : 1;
+  const float scale = std::min(sx, sy);
+  const engine::Size window = director->getWinSize();
+  const engine::Vec2 place(window.width / 20, window.height * 7 / 10);
+  item->setScale(scale);
+  item->setAnchorPoint({0, 0});
+  item->setTag(kTagEditionItem);
+  item->setPosition(place);
+  engine::Menu* menu = engine::Menu::create(item);
+  menu->setPosition(0, 0);
+  addChild(menu, 2, kTagEditionMenu);
+  picture->setScale(scale);
+  picture->setAnchorPoint({0, 0});
+  picture->setPosition(place);
+  addChild(picture, 0);
+}
 
-void HelloWorld::checkUpdate() {}
+// After a failed edition update: Try again or Restore, over the paused menu.
+void HelloWorld::checkUpdate() {
+  if (!engine::Settings::getInstance()->getBoolForKey("UpdateBrandContentFailed", false)) return;
+  pauseOn();
+  if (UpdateBrandVersionDialog* dialog = UpdateBrandVersionDialog::create(this)) addChild(dialog, 100);
+}
 
 // --- Prize boxes and the rating button ------------------------------------------------------------
 
@@ -578,7 +629,9 @@ void HelloWorld::showGate(int actionTag) {
 }
 
 void HelloWorld::boxCallback(engine::Ref*) {
-  engine::log(kTag, "prize boxes: the prize collection is not part of this build");
+  engine::Scene* scene = engine::Scene::create();
+  if (LoadPrize* prizes = LoadPrize::create(nullptr, ScenePrizeCollectionFromMenu)) scene->addChild(prizes);
+  engine::Director::getInstance()->replaceScene(scene);
 }
 
 void HelloWorld::doAction(bool verdict, int actionTag) {
@@ -644,9 +697,6 @@ void HelloWorld::extraItemTapped(engine::MenuItem* item) {
       break;
     case kTagSecondSiblingGame:
       NativeInterface::openGameByPackage(kSecondSiblingPackage);
-      break;
-    case kTagEditionItem:
-      engine::logf(kTag, "item %d: nothing to open yet", kTagEditionItem);
       break;
     default:
       break;

@@ -40,6 +40,7 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   static constexpr int kTagSecondSiblingGame = 29;
   static constexpr int kTagRatingMenu = 30;
   static constexpr int kTagEditionItem = 999;
+  static constexpr int kTagDetailsPanel = 1250;
   static constexpr int kTagGate = 790;
   static constexpr int kZGate = 666;
   static constexpr int kZBoxes = 15;
@@ -127,6 +128,7 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   void addCarousel(const std::vector<engine::RefPtr<CustomMenuItem>>& items);
   void playBackgroundMusic();
   void addEditionItem();
+  void openEditionDetails();
   void extraItemTapped(engine::MenuItem* item);
   CustomMenuItem* moreGamesCard();
   // The stored selection of promotions; empty when none may be read.

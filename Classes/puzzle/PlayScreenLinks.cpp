@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "edition/BrandDetailsLayer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -31,8 +32,8 @@ engine::Layer* PlayScreenLinks::createBalloonLayer(int starsCount) {
   return balloons;
 }
 
-engine::Layer* PlayScreenLinks::createEditionDetailsPanel(PuzzleStartLayer*) {
-  return nullptr;
+engine::Layer* PlayScreenLinks::createEditionDetailsPanel(PuzzleStartLayer* screen) {
+  return BrandDetailsLayer::getSLayer(screen, SceneNamePuzzleStartLayer);
 }
 
 engine::Scene* PlayScreenLinks::createMainMenuScene(int category, int level) {

@@ -4,6 +4,7 @@
 
 #include "edition/BrandSpriteController.h"
 #include "edition/NetConnector.h"
+#include "edition/UpdateBrandVersionDialog.h"
 #include "engine/actions/FadeActions.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/actions/Sequence.h"
@@ -230,10 +231,13 @@ void LoadScreen::waitForDownload(float) {
   testGate();
 }
 
-// The edition backup is not kept in this build: no edition content is ever downloaded.
-void LoadScreen::createBackUp() {}
+void LoadScreen::createBackUp() {
+  UpdateBrandVersionDialog::createBackUp();
+}
 
-void LoadScreen::deleteBackUp() {}
+void LoadScreen::deleteBackUp() {
+  UpdateBrandVersionDialog::deleteBackUp();
+}
 
 void LoadScreen::loadScene(SceneEnum) {}
 

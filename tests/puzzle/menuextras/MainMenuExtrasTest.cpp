@@ -15,6 +15,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "prizes/LoadPrize.h"
 #include "puzzle/HelloWorld.h"
 #include "shell/AdDownloader.h"
 #include "shell/CaseName.h"
@@ -325,6 +326,22 @@ TEST_F(MainMenuExtrasTest, TheBoxRowShowsTheStarsCentredFortyPointsUp) {
   EXPECT_EQ(pictures, (std::vector<std::string>{"PrizeBoxColor.png", "PrizeBoxColor.png", "PrizeBoxGray.png",
                                                 "PrizeBoxGray.png", "PrizeBoxGray.png"}));
   EXPECT_NEAR(left, 852.0f - right, 0.01f);
+}
+
+TEST_F(MainMenuExtrasTest, APrizeBoxOpensThePrizeCollection) {
+  runMenu();
+  engine::Node* row = menu->getChildByTag(HelloWorld::kTagPrizeBoxMenu);
+  ASSERT_NE(row, nullptr);
+  menu->boxCallback(row->getChildren().front());
+  runFor(0.1f);
+  engine::Scene* scene = director().getRunningScene();
+  ASSERT_NE(scene, nullptr);
+  ASSERT_FALSE(scene->getChildren().empty());
+  auto* prizes = dynamic_cast<LoadPrize*>(scene->getChildren().front());
+  ASSERT_NE(prizes, nullptr);
+  engine::ValueMap fields;
+  prizes->describe(fields);
+  EXPECT_EQ(fields.at("prizeKind").asInt(), ScenePrizeCollectionFromMenu);
 }
 
 TEST_F(MainMenuExtrasTest, PassingTheRatingGateShowsTheBoxesForGood) {
