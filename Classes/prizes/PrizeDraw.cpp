@@ -35,7 +35,7 @@ bool PrizeDraw::PartCounts::usable(bool hasHood) const {
 }
 
 PrizeDraw::NumberSource PrizeDraw::standardSequence() {
-  return [] { return engine::random(); };
+  return [] { return static_cast<long>(engine::standardRandom()); };
 }
 
 // --- Files -------------------------------------------------------------------------------------

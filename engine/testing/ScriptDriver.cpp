@@ -93,10 +93,9 @@ const NumericStep kNumericSteps[] = {
      }},
 };
 
-// Both random sequences the game draws from: lrand48's and the standard rand's.
+// Both random sequences the game draws from (lrand48's and the standard rand's) take the seed.
 void seedRandomSequences(long long seed) {
   engine::seedRandom(static_cast<long>(seed));
-  std::srand(static_cast<unsigned>(seed));
 }
 
 bool tapNodeStep(GameDriver& driver, const std::vector<std::string>& arguments, int lineNumber) {
