@@ -137,6 +137,26 @@ TEST_F(BalloonLayerTest, AnUntouchedBalloonEscapesAfterTenToFifteenSeconds) {
   EXPECT_EQ(balloons->poppedCount, 0);
 }
 
+TEST_F(BalloonLayerTest, TheLongestRiseIsFifteenSecondsSwayingLeftFirst) {
+  addBalloons(2);
+  // A seed whose first draw gives the longest extra rise: 5 s on top of the 10.
+  long seed = 1;
+  for (;; ++seed) {
+    engine::seedRandom(seed);
+    if (engine::random() % 6 == 5) break;
+  }
+  engine::seedRandom(seed);
+  balloons->gameLogic(0);
+  engine::RefPtr<engine::Sprite> sprite = balloons->balloons.front()->sprite;
+  const float startX = sprite->getPositionX();
+  runFor(5);  // a third of the rise: the first turn of the path, one sway to the left
+  EXPECT_NEAR(sprite->getPositionX(), startX - 45, 1.0f);
+  runFor(9.9f);
+  EXPECT_NE(sprite->getParent(), nullptr) << "escaped before 15 s";
+  runFor(0.2f);
+  EXPECT_EQ(sprite->getParent(), nullptr) << "still rising after 15 s";
+}
+
 // --- Popping ----------------------------------------------------------------------------------
 
 struct PopCase {
