@@ -283,6 +283,17 @@ INSTANTIATE_TEST_SUITE_P(Stars, BalloonEndTest,
                                            EndCase{"FirstPictureOpensTheMenu", 1, false}),
                          shelltest::CaseName());
 
+TEST_F(BalloonLayerTest, WithoutBalloonPicturesTheRewardEndsAtOnceOnTheMenu) {
+  engine::ValueMap sheet{{"frames", engine::ValueMap{}}, {"metadata", engine::ValueMap{{"format", 0}}}};
+  fixture_.put("balloons.plist", engine::Plist::serialize(engine::Value(sheet)));
+  engine::RefPtr<BalloonLayer> reward = addBalloons(3);  // kept alive past the end of the reward
+  runFor(6);                                             // ten launch ticks of 0.55 s
+  EXPECT_EQ(reward->escapedCount, 10);
+  EXPECT_TRUE(engine::LogCapture::contains("has no picture", "BalloonLayer"));
+  runFor(1);
+  EXPECT_NE(runningScreen<HelloWorld>(), nullptr);
+}
+
 TEST_F(BalloonLayerTest, TwoBalloonsEndingTogetherOpenOneScreen) {
   const int openedBefore = PrizeLayer::openedCount();
   addBalloons(5);
