@@ -196,6 +196,20 @@ TEST_F(CarouselTest, ASecondFingerNeitherMovesNorFlingsTheStrip) {
   EXPECT_EQ(taps[0], 1);
 }
 
+TEST_F(CarouselTest, ADisabledItemIsNeitherPressedNorActivatedButTheStripStillScrolls) {
+  runCarousel(4);
+  item(0)->setEnabled(false);
+  finger.down(426, 320);
+  EXPECT_FALSE(item(0)->isSelected());
+  finger.up(426, 320);
+  EXPECT_EQ(taps[0], 0);
+  finger.down(426, 320);
+  finger.move(400, 320);
+  finger.up(400, 320);
+  EXPECT_EQ(taps[0], 0);
+  EXPECT_NEAR(item(0)->getPositionX(), 250, 0.01);
+}
+
 TEST_F(CarouselTest, ScrollingOffTakesNoTouch) {
   runCarousel(4);
   strip->setScrollEnabled(false);
