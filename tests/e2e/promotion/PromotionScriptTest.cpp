@@ -162,7 +162,14 @@ TEST_F(PromotionScriptTest, ThePromotionsTakeTurnsAndTheirLinkOpensOnlyBehindThe
   };
   ASSERT_EQ(run(toThePromotion() + keys(sum == 18 ? 17 : sum + 1)), 0);
   EXPECT_TRUE(linksOpened().empty());
-  ASSERT_EQ(run(toThePromotion() + keys(sum) + "shot answered.png\n"), 0);
+  // Then a prize box (the row's middle one, 40 points up) opens the prize collection.
+  ASSERT_EQ(run(toThePromotion() + keys(sum) + "shot " + (folder_ / "answered.png") +
+                "\ntap 426 40\nwait 1\ndump " + (folder_ / "prizes.json") + "\n"),
+            0);
+  const std::string prizes = TempDir::slurp(folder_ / "prizes.json");
+  EXPECT_TRUE(prizes.find("\"LoadPrize\"") != std::string::npos ||
+              prizes.find("\"NewReceivedPrizeScene\"") != std::string::npos)
+      << prizes.substr(0, 400);
   const std::vector<std::string> links = linksOpened();
   ASSERT_EQ(links.size(), 1u);
   EXPECT_TRUE(links[0] == "openUrl\thttps://promo.test/red" || links[0] == "openUrl\thttps://promo.test/blue")
