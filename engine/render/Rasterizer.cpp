@@ -204,28 +204,47 @@ void Rasterizer::scanConvex(const Vec2* corners, int count, SpanFunction&& span)
   int crossing[kMaxCorners];
   int crossingCount = 0;
   float bandEnd = std::numeric_limits<float>::lowest();  // the list holds for centres below it
-  for (int y = rowBegin; y < rowEnd; ++y) {
-    float yc = y + 0.5f;
-    if (!fastPaths_ || !(yc < bandEnd)) {  // the general scan lists them on every row
-      crossingCount = 0;
-      bandEnd = std::numeric_limits<float>::max();
-      for (int i = 0; i < count; ++i) {
-        const Edge& e = edges[i];
-        if ((yc < e.ay) != (yc < e.by)) crossing[crossingCount++] = i;
-        if (yc < e.ay) bandEnd = std::min(bandEnd, e.ay);
+  // The rows' ends are found for a batch of rows before any is drawn: each row's chain of float
+  // steps is independent of the others', so they overlap instead of waiting on the drawing.
+  constexpr int kBatch = 32;
+  struct Span {
+    int y, x0, x1;
+  } batch[kBatch];
+  for (int batchBegin = rowBegin; batchBegin < rowEnd; batchBegin += kBatch) {
+    int batchCount = 0;
+    for (int y = batchBegin; y < std::min(rowEnd, batchBegin + kBatch); ++y) {
+      float yc = y + 0.5f;
+      if (!fastPaths_ || !(yc < bandEnd)) {  // the general scan lists them on every row
+        crossingCount = 0;
+        bandEnd = std::numeric_limits<float>::max();
+        for (int i = 0; i < count; ++i) {
+          const Edge& e = edges[i];
+          if ((yc < e.ay) != (yc < e.by)) crossing[crossingCount++] = i;
+          if (yc < e.ay) bandEnd = std::min(bandEnd, e.ay);
+        }
       }
+      float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+      for (int k = 0; k < crossingCount; ++k) {
+        const Edge& e = edges[crossing[k]];
+        float x = e.ax + (yc - e.ay) * e.dx / e.dy;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      if (left > right) continue;
+      int x0 = std::max(clipX0_, static_cast<int>(std::ceil(left - 0.5f)));
+      int x1 = std::min(clipX1_, static_cast<int>(std::ceil(right - 0.5f)));
+      if (x0 < x1) batch[batchCount++] = {y, x0, x1};
     }
-    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-    for (int k = 0; k < crossingCount; ++k) {
-      const Edge& e = edges[crossing[k]];
-      float x = e.ax + (yc - e.ay) * e.dx / e.dy;
-      left = std::min(left, x);
-      right = std::max(right, x);
+#if defined(__SSE2__)
+    // A small sprite's rows are scattered over a frame larger than the cache: ask for both ends
+    // of every row of the batch at once rather than wait for each in turn.
+    for (int i = 0; i < batchCount; ++i) {
+      const std::uint32_t* pixels = target_->row(batch[i].y);
+      _mm_prefetch(reinterpret_cast<const char*>(pixels + batch[i].x0), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(pixels + batch[i].x1 - 1), _MM_HINT_T0);
     }
-    if (left > right) continue;
-    int x0 = std::max(clipX0_, static_cast<int>(std::ceil(left - 0.5f)));
-    int x1 = std::min(clipX1_, static_cast<int>(std::ceil(right - 0.5f)));
-    if (x0 < x1) span(y, x0, x1);
+#endif
+    for (int i = 0; i < batchCount; ++i) span(batch[i].y, batch[i].x0, batch[i].x1);
   }
 }
 
@@ -472,7 +491,35 @@ template <BlendMode Mode, bool Modulated>
   putFiltered<Mode, Modulated>(dst, texel, modulate16);
 }
 
-// A turned row (u and v both step), two pixels at a time wherever both read inside the region.
+// Where along a span of `count` pixels every texel pair lies inside the region, as offsets from
+// its start: [first, last), empty when there is none or the 32-bit steps would not hold. The
+// coordinates move one way, so the inside pixels are one run; the outside ones at its ends are few
+// (a sprite's edge), and the run is found by stepping in from both ends.
+struct InsideRun {
+  int first = 0, last = 0;
+
+  InsideRun(const FilterSource& source, std::int32_t fu, std::int32_t fv, std::int32_t dfu, std::int32_t dfv,
+            int count) {
+    auto holds = [count](std::int32_t f, std::int32_t step) {
+      std::int64_t end = f + static_cast<std::int64_t>(step) * count;
+      return end >= std::numeric_limits<std::int32_t>::min() &&
+             end <= std::numeric_limits<std::int32_t>::max();
+    };
+    if (!holds(fu, dfu) || !holds(fv, dfv)) return;
+    auto inside = [&](int k) {
+      auto whole = [k](std::int32_t f, std::int32_t step) {
+        return static_cast<int>((f + static_cast<std::int64_t>(step) * k) >> 16);
+      };
+      return source.insideX(whole(fu, dfu)) && source.insideY(whole(fv, dfv));
+    };
+    while (first < count && !inside(first)) ++first;
+    last = count;
+    while (last > first && !inside(last - 1)) --last;
+  }
+};
+
+// A turned row (u and v both step): the pixels whose texels lie inside the region two at a time
+// without a check, those at its ends one by one.
 template <BlendMode Mode, bool Modulated>
 void filteredSpanTurned(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu,
                         std::int32_t fv, std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate) {
@@ -480,33 +527,33 @@ void filteredSpanTurned(std::uint32_t* row, int x0, int x1, const TextureView& t
   const FilterWeights& weights = FilterWeights::get();
   const __m128i modulate16 = SsePixel::widen(modulate);
   const __m128i modulatePair = _mm_unpacklo_epi64(modulate16, modulate16);
+  const InsideRun inside(source, fu, fv, dfu, dfv, x1 - x0);
+  const int insideBegin = x0 + inside.first, insideEnd = x0 + inside.last;
   int x = x0;
-  for (; x + 1 < x1; x += 2) {
+  for (; x < insideBegin; ++x, fu += dfu, fv += dfv)
+    filteredPixel<Mode, Modulated>(row[x], source, weights, t, fu, fv, modulate, modulate16);
+  for (; x + 1 < insideEnd; x += 2) {
     std::int32_t fuQ = fu + dfu, fvQ = fv + dfv;
-    int txP = fu >> 16, tyP = fv >> 16, txQ = fuQ >> 16, tyQ = fvQ >> 16;
-    if (!source.insideX(txP) || !source.insideY(tyP) || !source.insideX(txQ) || !source.insideY(tyQ)) {
-      filteredPixel<Mode, Modulated>(row[x], source, weights, t, fu, fv, modulate, modulate16);
-      filteredPixel<Mode, Modulated>(row[x + 1], source, weights, t, fuQ, fvQ, modulate, modulate16);
-    } else {
-      const std::uint32_t* topP = source.pixels + tyP * source.width + txP;
-      const std::uint32_t* topQ = source.pixels + tyQ * source.width + txQ;
-      __m128i texels[4];
-      if (loadPairs(topP, topP + source.width, topQ, topQ + source.width, texels)) {
-        __m128i fx = weights.pair((fu >> 8) & 0xff, (fuQ >> 8) & 0xff);
-        __m128i fy = weights.pair((fv >> 8) & 0xff, (fvQ >> 8) & 0xff);
-        putFilteredPair<landingFor<Mode, Modulated>(false), Modulated>(
-            row + x, bilinearPair(texels[0], texels[1], texels[2], texels[3], fx, fy), modulatePair);
-      }
+    const std::uint32_t* topP = source.pixels + (fv >> 16) * source.width + (fu >> 16);
+    const std::uint32_t* topQ = source.pixels + (fvQ >> 16) * source.width + (fuQ >> 16);
+    __m128i texels[4];
+    if (loadPairs(topP, topP + source.width, topQ, topQ + source.width, texels)) {
+      __m128i fx = weights.pair((fu >> 8) & 0xff, (fuQ >> 8) & 0xff);
+      __m128i fy = weights.pair((fv >> 8) & 0xff, (fvQ >> 8) & 0xff);
+      putFilteredPair<landingFor<Mode, Modulated>(false), Modulated>(
+          row + x, bilinearPair(texels[0], texels[1], texels[2], texels[3], fx, fy), modulatePair);
     }
     fu = fuQ + dfu, fv = fvQ + dfv;
   }
-  if (x < x1) filteredPixel<Mode, Modulated>(row[x], source, weights, t, fu, fv, modulate, modulate16);
+  for (; x < x1; ++x, fu += dfu, fv += dfv)
+    filteredPixel<Mode, Modulated>(row[x], source, weights, t, fu, fv, modulate, modulate16);
 }
 
 // An upright row (the texture is not turned, so v is the same across it): the two texel rows and
-// the vertical weights are fixed, and only u steps, two pixels at a time; at one texel per pixel
-// (a picture at a fractional position) the horizontal weights are fixed too and four pixels read
-// two runs of texels. Each pixel is the general path's.
+// the vertical weights are fixed, and only u steps. The pixels whose texels lie inside the region
+// go two at a time without a check, or four at one texel per pixel (a picture at a fractional
+// position), where the horizontal weights are fixed too and they read two runs of texels; those at
+// the row's ends go one by one. Each pixel is the general path's.
 template <BlendMode Mode, bool Modulated, Landing How>
 void filteredSpanUpright(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu,
                          std::int32_t fv, std::int32_t dfu, std::uint32_t modulate) {
@@ -537,13 +584,15 @@ void filteredSpanUpright(std::uint32_t* row, int x0, int x1, const TextureView& 
       putFiltered<Mode, Modulated>(row[x], texel, modulate16);
     }
   };
+  const InsideRun inside(source, fu, fv, dfu, 0, x1 - x0);
+  const int insideBegin = x0 + inside.first, insideEnd = x0 + inside.last;
   int x = x0;
+  for (; x < insideBegin; ++x, fu += dfu) onePixel(x, fu);
   if (dfu == 0x10000) {
-    for (; x < x1 && (fu >> 16) < source.minX; ++x, fu += dfu) onePixel(x, fu);
     const __m128i fx = weights.take[(fu >> 8) & 0xff];
     const __m128i zero = _mm_setzero_si128();
     auto run = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    for (; x + 3 < x1 && (fu >> 16) + 3 < source.maxX; x += 4, fu += 4 * 0x10000) {
+    for (; x + 3 < insideEnd; x += 4, fu += 4 * 0x10000) {
       int tx = fu >> 16;
       __m128i topLeft = run(rowA + tx), topRight = run(rowA + tx + 1);
       __m128i bottomLeft = run(rowB + tx), bottomRight = run(rowB + tx + 1);
@@ -564,23 +613,18 @@ void filteredSpanUpright(std::uint32_t* row, int x0, int x1, const TextureView& 
           modulatePair);
     }
   }
-  while (x + 1 < x1) {
+  for (; x + 1 < insideEnd; x += 2) {
     std::int32_t fuQ = fu + dfu;
     int txP = fu >> 16, txQ = fuQ >> 16;
-    if (!source.insideX(txP) || !source.insideX(txQ)) {
-      onePixel(x, fu);
-      ++x, fu = fuQ;
-      continue;
-    }
     __m128i texels[4];
     if (loadPairs(rowA + txP, rowB + txP, rowA + txQ, rowB + txQ, texels)) {
       __m128i fx = weights.pair((fu >> 8) & 0xff, (fuQ >> 8) & 0xff);
       putFilteredPair<How, Modulated>(
           row + x, bilinearPair(texels[0], texels[1], texels[2], texels[3], fx, take), modulatePair);
     }
-    x += 2, fu = fuQ + dfu;
+    fu = fuQ + dfu;
   }
-  if (x < x1) onePixel(x, fu);
+  for (; x < x1; ++x, fu += dfu) onePixel(x, fu);
 }
 #endif
 
