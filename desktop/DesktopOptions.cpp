@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 
+#include "ScreenOpeners.h"
 #include "shell/AdDownloader.h"
 
 namespace {
@@ -36,25 +38,36 @@ bool parseUnixSeconds(const std::string& text, std::int64_t& seconds) {
 }  // namespace
 
 const char* DesktopOptions::usage() {
-  return "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
-         "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]...\n"
-         "                 [--clock SECONDS] [--no-host] [--content-server URL]\n"
-         "                 [--edition-server URL] [--sample-edition] [--verbose]\n"
-         "  --headless         no window; frames run on a virtual clock\n"
-         "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
-         "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
-         "  --assets DIR       the asset folder (default: the sample assets of the build)\n"
-         "  --data DIR         DIR/files is the writable folder, DIR/settings.plist the settings store\n"
-         "  --size WxH         the window size in pixels (default 852x640)\n"
-         "  --lang CODE        the device language, such as fr or de\n"
-         "  --setting K=V      store a setting before the game starts, as the host would\n"
-         "  --clock SECONDS    the game's clock starts at these Unix seconds and moves only with the frames\n"
-         "  --no-host          run without the Java host: every host call falls back\n"
-         "  --content-server URL  the promotional-ad list's server (scheme and host; default: none)\n"
-         "  --edition-server URL  the edition server's root, such as http://host/Rest/ (default: none,\n"
-         "                     so no edition server is asked)\n"
-         "  --sample-edition   store the sample edition in the writable folder when none is stored\n"
-         "  --verbose          print every log line (default: warnings and the program's own lines)\n";
+  static const std::string text = [] {
+    std::string usage =
+        "usage: mossberry [--headless] [--script FILE] [--shot-every SECONDS DIR] [--assets DIR]\n"
+        "                 [--data DIR] [--size WxH] [--lang CODE] [--setting KEY=VALUE]...\n"
+        "                 [--clock SECONDS] [--no-host] [--content-server URL]\n"
+        "                 [--edition-server URL] [--sample-edition] [--open SCREEN] [--verbose]\n"
+        "  --headless         no window; frames run on a virtual clock\n"
+        "  --script FILE      run the script, then exit (in a window its frames are shown as they run)\n"
+        "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
+        "  --assets DIR       the asset folder (default: the sample assets of the build)\n"
+        "  --data DIR         DIR/files is the writable folder, DIR/settings.plist the settings store\n"
+        "  --size WxH         the window size in pixels (default 852x640)\n"
+        "  --lang CODE        the device language, such as fr or de\n"
+        "  --setting K=V      store a setting before the game starts, as the host would\n"
+        "  --clock SECONDS    the game's clock starts at these Unix seconds and moves only with the frames\n"
+        "  --no-host          run without the Java host: every host call falls back\n"
+        "  --content-server URL  the promotional-ad list's server (scheme and host; default: none)\n"
+        "  --edition-server URL  the edition server's root, such as http://host/Rest/ (default: none,\n"
+        "                     so no edition server is asked)\n"
+        "  --sample-edition   store the sample edition in the writable folder when none is stored\n"
+        "  --open SCREEN      start on SCREEN instead of the logo screen:\n";
+    for (const ScreenOpener& opener : ScreenOpeners::all()) {
+      usage += "                       " + opener.name +
+               std::string(opener.name.size() < 14 ? 14 - opener.name.size() : 1, ' ') + opener.description +
+               "\n";
+    }
+    usage += "  --verbose          print every log line (default: warnings and the program's own lines)\n";
+    return usage;
+  }();
+  return text.c_str();
 }
 
 std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::string>& arguments,
@@ -123,6 +136,12 @@ std::optional<DesktopOptions> DesktopOptions::parse(const std::vector<std::strin
         return std::nullopt;
       }
       options.settings.emplace_back(text.substr(0, equals), text.substr(equals + 1));
+    } else if (name == "--open") {
+      if (!value(options.open)) return std::nullopt;
+      if (!ScreenOpeners::find(options.open)) {
+        error = "--open knows no screen \"" + options.open + "\"; the screens are " + ScreenOpeners::names();
+        return std::nullopt;
+      }
     } else if (name == "--content-server") {
       if (!value(text)) return std::nullopt;
       options.settings.emplace_back(AdDownloader::kServerKey, text);

@@ -23,9 +23,10 @@ struct DesktopOptions {
   int height = GameIdentity::kDesignHeight;
   std::string language;                                       // --lang CODE
   std::vector<std::pair<std::string, std::string>> settings;  // --setting KEY=VALUE, in order
-  std::string editionServer;   // --edition-server URL: the edition server's root (".../Rest/")
-  bool sampleEdition = false;  // --sample-edition: store the sample pack's edition when none is stored
+  std::string editionServer;          // --edition-server URL: the edition server's root (".../Rest/")
+  bool sampleEdition = false;         // --sample-edition: store the sample pack's edition when none is stored
   std::optional<std::int64_t> clock;  // --clock UNIX_SECONDS: where the game's clock starts
+  std::string open;  // --open NAME: the first screen (a row of ScreenOpeners) instead of the logo screen
 
   // The options, or nullopt with `error` set to a one-line reason.
   static std::optional<DesktopOptions> parse(const std::vector<std::string>& arguments, std::string& error);

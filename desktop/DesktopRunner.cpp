@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "FrameShape.h"
+#include "ScreenOpeners.h"
 #include "SdlAudioBackend.h"
 #include "SdlMessageBox.h"
 #include "SdlWindow.h"
@@ -200,6 +201,10 @@ void DesktopRunner::useVirtualClock() {
 void DesktopRunner::createApplication() {
   engine::log("main", "native start: creating the application");
   application = new GameApplication();
+  if (const ScreenOpener* opener = ScreenOpeners::find(options_.open)) {
+    engine::logf(kTag, "the game opens on the %s screen", opener->name.c_str());
+    application->setFirstScene(opener->open);
+  }
 }
 
 // Headless frames are drawn only for screenshots, which keeps scripted runs fast.

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
+#include "engine/audio/PitchShift.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -49,6 +51,8 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
     return nullptr;
   }
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+  int frequency = 0;
+  Mix_QuerySpec(&frequency, &backend->deviceFormat_, &backend->deviceChannels_);
   int channels = Mix_AllocateChannels(kFirstChannels);
   backend->channelEffect_.assign(channels, 0);
   backend->channelChunk_.assign(channels, nullptr);
@@ -101,12 +105,8 @@ bool SdlAudioBackend::isMusicSounding() const {
 
 void SdlAudioBackend::playEffect(unsigned id, const std::string& file, const std::string& path, bool loop,
                                  float pitch, float pan, float gain) {
-  Mix_Chunk* chunk = effect(file, path);
+  Mix_Chunk* chunk = effectAtPitch(file, path, engine::playablePitch(pitch));
   if (!chunk) return;
-  if (pitch != 1.0f && !pitchLogged_) {
-    engine::logf(kTag, "effects play at their recorded pitch ('%s' asked for %g)", file.c_str(), pitch);
-    pitchLogged_ = true;
-  }
   int channel = freeChannel();
   if (channel < 0) {
     engine::warnf(kTag, "effect '%s' dropped: every channel sounds", file.c_str());
@@ -144,6 +144,10 @@ void SdlAudioBackend::unloadEffect(const std::string&, const std::string& path) 
   auto found = effects_.find(path);
   if (found == effects_.end()) return;
   // A chunk must not be freed while a channel still mixes it.
+  for (auto copy = pitched_.lower_bound({path, 0.0f}); copy != pitched_.end() && copy->first.first == path;) {
+    haltChannelsPlaying(copy->second.chunk.get());
+    copy = pitched_.erase(copy);
+  }
   haltChannelsPlaying(found->second.get());
   effects_.erase(found);
 }
@@ -153,6 +157,7 @@ void SdlAudioBackend::end() {
   music_.reset();
   stopAllEffects();
   std::fill(channelChunk_.begin(), channelChunk_.end(), nullptr);
+  pitched_.clear();
   effects_.clear();
 }
 
@@ -161,6 +166,42 @@ bool SdlAudioBackend::isEffectSounding(unsigned id) const {
     if (channelEffect_[channel] == id && Mix_Playing(static_cast<int>(channel))) return true;
   }
   return false;
+}
+
+std::size_t SdlAudioBackend::effectFrames(unsigned id) const {
+  const std::size_t frameBytes =
+      sizeof(std::int16_t) * static_cast<std::size_t>(std::max(deviceChannels_, 1));
+  for (std::size_t channel = 0; channel < channelEffect_.size(); ++channel) {
+    if (channelEffect_[channel] == id && channelChunk_[channel])
+      return channelChunk_[channel]->alen / frameBytes;
+  }
+  return 0;
+}
+
+Mix_Chunk* SdlAudioBackend::effectAtPitch(const std::string& file, const std::string& path, float pitch) {
+  Mix_Chunk* recorded = effect(file, path);
+  if (!recorded || pitch == 1.0f) return recorded;
+  if (deviceFormat_ != AUDIO_S16SYS || deviceChannels_ <= 0) {
+    if (!pitchLogged_)
+      engine::logf(kTag, "effects play at their recorded pitch on this device ('%s' asked for %g)",
+                   file.c_str(), double(pitch));
+    pitchLogged_ = true;
+    return recorded;
+  }
+  auto found = pitched_.find({path, pitch});
+  if (found != pitched_.end()) return found->second.chunk.get();
+  // A chunk holds device samples, 16-bit in the device's byte order and aligned by the mixer.
+  std::span<const std::int16_t> samples(reinterpret_cast<const std::int16_t*>(recorded->abuf),
+                                        recorded->alen / sizeof(std::int16_t));
+  PitchedChunk copy{engine::resampleForPitch(samples, deviceChannels_, pitch), nullptr};
+  copy.chunk.reset(Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.samples.data()),
+                                     static_cast<Uint32>(copy.samples.size() * sizeof(std::int16_t))));
+  if (!copy.chunk) {
+    engine::warnf(kTag, "effect '%s' cannot be played at pitch %g: %s", file.c_str(), double(pitch),
+                  Mix_GetError());
+    return nullptr;
+  }
+  return pitched_.emplace(std::make_pair(path, pitch), std::move(copy)).first->second.chunk.get();
 }
 
 Mix_Chunk* SdlAudioBackend::effect(const std::string& file, const std::string& path) {

@@ -15,6 +15,7 @@
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
+#include "puzzle/PuzzleScene.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/CMenuButton.h"
 #include "shell/MusicPlistParser.h"
@@ -286,7 +287,10 @@ void BrandDetailsLayer::pauseOnParent() {
     case SceneNamePuzzleStartLayer:
       if (auto* screen = dynamic_cast<PuzzleStartLayer*>(parentLayer)) screen->pauseOn();
       break;
-    default:  // the level menu is not a screen of the game
+    case SceneNamePuzzleScene:
+      if (auto* screen = dynamic_cast<PuzzleScene*>(parentLayer)) screen->pauseOn();
+      break;
+    default:
       break;
   }
 }
@@ -298,6 +302,9 @@ void BrandDetailsLayer::pauseOffParent() {
       break;
     case SceneNamePuzzleStartLayer:
       if (auto* screen = dynamic_cast<PuzzleStartLayer*>(parentLayer)) screen->pauseOff();
+      break;
+    case SceneNamePuzzleScene:
+      if (auto* screen = dynamic_cast<PuzzleScene*>(parentLayer)) screen->pauseOff();
       break;
     default:
       break;

@@ -36,7 +36,7 @@ std::string backupName(const std::string& name) {
 bool copyWhole(const std::string& from, const std::string& to) {
   std::optional<std::vector<unsigned char>> bytes = files().getDataFromFile(from);
   if (!bytes) {
-    engine::logf(kTag, "no copy of %s: it cannot be read", from.c_str());
+    engine::warnf(kTag, "no copy of %s: it cannot be read", from.c_str());
     return false;
   }
   return files().writeDataToFile(std::span<const unsigned char>(*bytes), to);

@@ -51,7 +51,7 @@ PrizeDraw::PrizeFile PrizeDraw::readPrizeFile(const std::string& model) {
   if (!engine::FileUtils::getInstance()->isFileExist(path)) return file;
   engine::Value content = engine::Plist::readValue(path);
   if (content.getType() != engine::Value::Type::Map) {
-    engine::logf(kTag, "the prize file %s cannot be read; it is kept as it is", path.c_str());
+    engine::warnf(kTag, "the prize file %s cannot be read; it is kept as it is", path.c_str());
     file.writable = false;
     return file;
   }

@@ -26,6 +26,8 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "prizes/LoadPrize.h"
+#include "puzzle/MenuCatalogue.h"
+#include "puzzle/MenuExtras.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/AdDownloader.h"
 #include "shell/CMenuButton.h"
@@ -40,7 +42,7 @@
 namespace {
 
 constexpr const char* kTag = "HelloWorld";
-constexpr const char* kMenuPlist = "menu.plist";
+constexpr const char* kMenuPlist = MenuCatalogue::kMenuPlist;
 constexpr const char* kBackground = "bg_menu.jpg";
 constexpr const char* kMenuTextures[] = {"bg_menu.jpg", "menu_texture1.png", "menu_texture2.png",
                                          "menu_texture3.png"};
@@ -53,10 +55,6 @@ constexpr const char* kFirstSiblingPackage = "by.brimvale.MossberryPuzzle";
 constexpr const char* kSecondSiblingPackage = "by.brimvale.MossberryRoadsters";
 constexpr const char* kRatingButton = "RatingButton_0.png";
 constexpr const char* kRatingButtonPressed = "RatingButton_1.png";
-constexpr const char* kColouredBox = "PrizeBoxColor.png";
-constexpr const char* kGreyBox = "PrizeBoxGray.png";
-constexpr int kPrizeBoxCount = 5;
-constexpr float kPrizeBoxRowY = 40;
 constexpr int kThisGameStorePage = 6;
 
 // The scale of a promotional picture of `size`: fitted (with 100 points to spare) to the visible
@@ -69,28 +67,9 @@ float promotionScale(const engine::Size& size) {
   if (size.height - 100 > visible.height) scale = visible.height / (size.height - 100);
   return scale == 0 ? director->getContentScaleFactor() : scale;
 }
-constexpr const char* kPrizeBoxes[] = {"PrizeBoxGray.png", "PrizeBoxColor.png"};
+constexpr const char* kPrizeBoxes[] = {MenuExtras::kGreyBox, MenuExtras::kColouredBox};
 
 using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
-
-// Keys of the numbered dictionaries: "01" .. "09", then "10", "11", ...
-std::string numberedKey(int number) {
-  return engine::formatString("%02d", number);
-}
-
-std::string textOf(const engine::ValueMap& map, const std::string& key) {
-  return map.at(key).asString();
-}
-
-// The entry under the numbered key, or an empty map (with a log line) when the file lacks it.
-engine::ValueMap numberedEntry(const engine::ValueMap& file, int number, const std::string& fileName) {
-  const engine::Value* found = file.find(numberedKey(number));
-  if (!found || found->getType() != engine::Value::Type::Map) {
-    engine::warnf(kTag, "%s has no entry %s", fileName.c_str(), numberedKey(number).c_str());
-    return {};
-  }
-  return found->asValueMap();
-}
 
 bool musicOn() {
   return engine::Settings::getInstance()->getBoolForKey("musicOn", true);
@@ -145,7 +124,7 @@ bool HelloWorld::init() {
   addEditionItem();
   // The items keep their own sprites; the frames are not needed any more.
   engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-  for (const char* box : kPrizeBoxes) engine::TextureCache::getInstance()->addImage(box);
+  MenuExtras::loadPrizeBoxes();
   drawBoxes();
   return true;
 }
@@ -155,14 +134,10 @@ std::vector<std::string> HelloWorld::pictureFiles() {
   for (const char* sheet : kMenuSheets) files.push_back(std::string(sheet) + ".png");
   auto* fileUtils = engine::FileUtils::getInstance();
   for (const auto& [key, entry] : fileUtils->getValueMapFromFile(kMenuPlist)) {
-    const engine::ValueMap& category = entry.asValueMap();
-    const std::string name = category.at("category_name").asString();
-    if (const std::string background = category.at("bg_src").asString(); !background.empty())
-      files.push_back(background);
-    const std::string sheets = category.at("category_src").asString();
-    const int sheetCount =
-        sheets.empty() ? 0 : static_cast<int>(fileUtils->getValueMapFromFile(sheets).size());
-    for (int j = 1; j <= sheetCount; ++j) files.push_back(name + std::to_string(j) + ".png");
+    const SceneParametrs category = MenuCatalogue::categoryRecord(entry.asValueMap(), 0);
+    if (!category.bgSrc.empty()) files.push_back(category.bgSrc);
+    const int sheetCount = MenuCatalogue::iconSheetCount(category);
+    for (int j = 1; j <= sheetCount; ++j) files.push_back(MenuCatalogue::iconSheetTexture(category, j));
   }
   files.insert(files.end(), std::begin(kPrizeBoxes), std::end(kPrizeBoxes));
   files.insert(files.end(), std::begin(kSiblingGamePictures), std::end(kSiblingGamePictures));
@@ -205,30 +180,19 @@ ItemList HelloWorld::buildLevelItems() {
   for (int i = 1; i <= count; ++i) {
     int number = i + mainOffset;
     if (number > count) number -= count;
-    engine::ValueMap category = numberedEntry(menu, number, kMenuPlist);
+    engine::ValueMap category = MenuCatalogue::numberedEntry(menu, number, kMenuPlist);
     if (category.empty()) continue;
-    const std::string icon = textOf(category, "icon");
-    if (!frames->getSpriteFrameByName(icon) || textOf(category, "category_name") == "locked") continue;
+    const std::string icon = MenuCatalogue::text(category, "icon");
+    if (!frames->getSpriteFrameByName(icon) || MenuCatalogue::text(category, "category_name") == "locked")
+      continue;
     addCategoryItems(category, number - 1, items);
   }
   return items;
 }
 
 void HelloWorld::addCategoryItems(const engine::ValueMap& category, int categoryIndex, ItemList& items) {
-  SceneParametrs record;
-  record.submenuSrc = textOf(category, "submenu_src");
-  record.bgSrc = textOf(category, "bg_src");
-  record.bgPuzzle1 = textOf(category, "bg_puzzle1");
-  record.bgPuzzle2 = textOf(category, "bg_puzzle2");
-  record.categorySrc = textOf(category, "category_src");
-  record.categoryName = textOf(category, "category_name");
-  record.available = true;
-  record.levelOffset = 0;
-  record.mainOffset = categoryIndex;
-  record.categoryKey = numberedKey(categoryIndex + 1);
-
-  auto* files = engine::FileUtils::getInstance();
-  engine::ValueMap levels = files->getValueMapFromFile(record.submenuSrc);
+  const SceneParametrs record = MenuCatalogue::categoryRecord(category, categoryIndex);
+  engine::ValueMap levels = engine::FileUtils::getInstance()->getValueMapFromFile(record.submenuSrc);
   const int levelCount = static_cast<int>(levels.size());
 
   auto* director = engine::Director::getInstance();
@@ -237,28 +201,17 @@ void HelloWorld::addCategoryItems(const engine::ValueMap& category, int category
     picture->setPosition(director->getVisibleOrigin() + engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(picture, 0);
   }
-  auto* frames = engine::SpriteFrameCache::getInstance();
-  const int sheetCount = static_cast<int>(files->getValueMapFromFile(record.categorySrc).size());
-  for (int j = 1; j <= sheetCount; ++j) {
-    const std::string stem = record.categoryName + std::to_string(j);
-    frames->addSpriteFramesWithFile(stem + ".plist", stem + ".png");
-  }
+  MenuCatalogue::addLevelIconSheets(record);
 
-  const float visibleWidth = director->getVisibleSize().width;
   for (int n = 1; n <= levelCount; ++n) {
-    const std::string levelName = textOf(numberedEntry(levels, n, record.submenuSrc), "level_name");
-    engine::Sprite* normal = engine::Sprite::createWithSpriteFrameName(levelName + ".png");
-    engine::Sprite* selected = engine::Sprite::createWithSpriteFrameName(levelName + ".png");
-    if (!normal || !selected) continue;  // the sprite factory has logged the missing icon
-    CustomMenuItem* item =
-        CustomMenuItem::getNewItem(normal, selected, &HelloWorld::menuCallback, this, visibleWidth);
-    if (!item) continue;
-    item->setCustomOrder(n);
+    const std::string levelName = MenuCatalogue::levelName(levels, n, record.submenuSrc);
     auto levelRecord = std::make_unique<SceneParametrs>(record);
     levelRecord->levelsPlist = record.submenuSrc;
     levelRecord->levelName = levelName;
     levelRecord->levelOffset = n;
-    item->setSceneParams(std::move(levelRecord));
+    CustomMenuItem* item = MenuCatalogue::pictureItem(levelName + ".png", n, std::move(levelRecord),
+                                                      [this](engine::Ref* sender) { menuCallback(sender); });
+    if (!item) continue;
     item->setLevelNumber(n);
     item->setTag(kTagLevelItem);
     items.emplace_back(item);
@@ -516,37 +469,8 @@ CustomMenuItem* HelloWorld::getSiblingGameMenuItem() {
   return item;
 }
 
-// Only with an edition photo: an empty item of the photo's size takes the taps, and the photo
-// itself is drawn by the menu beneath it.
 void HelloWorld::addEditionItem() {
-  engine::Sprite* picture = BrandSpriteController::getBrandFileName("", SpriteTypeChild);
-  if (!picture) return;
-  const engine::Size size = picture->getContentSize();
-  engine::Sprite* normal = engine::Sprite::create();
-  engine::Sprite* selected = engine::Sprite::create();
-  normal->setContentSize(size);
-  selected->setContentSize(size);
-  auto* item =
-      engine::MenuItemSprite::create(normal, selected, [this](engine::Ref* sender) { menuCallback(sender); });
-  if (!item) return;
-  auto* director = engine::Director::getInstance();
-  const engine::Size visible = director->getVisibleSize();
-  const float sy = size.height > visible.height / 4 ? visible.height / 4 / size.height : 1;
-  const float sx = size.width > visible.width / 6 ? visible.width / 6 / size.width : 1;
-  const float scale = std::min(sx, sy);
-  const engine::Size window = director->getWinSize();
-  const engine::Vec2 place(window.width / 20, window.height * 7 / 10);
-  item->setScale(scale);
-  item->setAnchorPoint({0, 0});
-  item->setTag(kTagEditionItem);
-  item->setPosition(place);
-  engine::Menu* menu = engine::Menu::create(item);
-  menu->setPosition(0, 0);
-  addChild(menu, 2, kTagEditionMenu);
-  picture->setScale(scale);
-  picture->setAnchorPoint({0, 0});
-  picture->setPosition(place);
-  addChild(picture, 0);
+  MenuExtras::addEditionItem(*this, [this](engine::Ref* sender) { menuCallback(sender); });
 }
 
 // After a failed edition update: Try again or Restore, over the paused menu.
@@ -580,34 +504,8 @@ void HelloWorld::addRatingButton() {
 }
 
 void HelloWorld::addPrizeBoxes() {
-  const float scale = engine::Director::getInstance()->getContentScaleFactor();
-  const int stars = engine::Settings::getInstance()->getIntegerForKey("StarsCount", 0);
-  std::vector<engine::Sprite*> boxes;
-  for (int i = 0; i < kPrizeBoxCount; ++i) {
-    engine::Texture2D* texture =
-        engine::TextureCache::getInstance()->addImage(i < stars ? kColouredBox : kGreyBox);
-    engine::Sprite* box = texture ? engine::Sprite::createWithTexture(texture) : nullptr;
-    if (!box) continue;
-    box->setScale(scale);
-    boxes.push_back(box);
-  }
-  float rowWidth = 0;
-  for (const engine::Sprite* box : boxes) rowWidth += box->getContentSize().width;
-  rowWidth *= scale;
-
-  float x = (engine::Director::getInstance()->getVisibleSize().width - rowWidth) / 2;
-  std::vector<engine::MenuItem*> items;
-  for (engine::Sprite* box : boxes) {
-    auto* item =
-        engine::MenuItemSprite::create(box, box, box, [this](engine::Ref* sender) { boxCallback(sender); });
-    const float width = item->getContentSize().width;
-    item->setPosition(engine::Vec2(x + width / 2, kPrizeBoxRowY));
-    x += width * scale;
-    items.push_back(item);
-  }
-  engine::Menu* menu = engine::Menu::createWithArray(items);
-  menu->setPosition(engine::Vec2(0, 0));
-  addChild(menu, kZBoxes, kTagPrizeBoxMenu);
+  addChild(MenuExtras::prizeBoxMenu([this](engine::Ref* sender) { boxCallback(sender); }), kZBoxes,
+           kTagPrizeBoxMenu);
 }
 
 void HelloWorld::rateCallback(engine::Ref*) {
@@ -642,8 +540,7 @@ void HelloWorld::doAction(bool verdict, int actionTag) {
       settings->setBoolForKey("IsRateGameBtnNeedToShow", false);
       settings->flush();
       if (engine::Node* ratingMenu = getChildByTag(kTagRatingMenu)) ratingMenu->setVisible(false);
-      engine::TextureCache::getInstance()->addImage(kGreyBox);
-      engine::TextureCache::getInstance()->addImage(kColouredBox);
+      MenuExtras::loadPrizeBoxes();
       drawBoxes();
       NativeInterface::openMoreGameInMarket(kThisGameStorePage);
       break;

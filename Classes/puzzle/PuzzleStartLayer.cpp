@@ -245,18 +245,8 @@ void PuzzleStartLayer::addPart(const PuzzlePartsTable::Entry& entry, const engin
 
 // Disabled until the screen is on stage.
 void PuzzleStartLayer::addBackButton() {
-  CMenuButton* back =
-      CMenuButton::getNewMenuButton(kTagBackButton, ButtonExit2, MusicPlistParser::getTrackName("btn"), this,
-                                    &PuzzleStartLayer::menuCallback, true);
-  if (!back) {
-    engine::warn(kTag, "no back button");
-    return;
-  }
-  back->setTag(kTagBackButton);
-  engine::Menu* menu = engine::Menu::create(back);
-  menu->setPosition(0, 0);
-  menu->setEnabled(false);
-  addChild(menu, getLocalZOrder() + 100, kTagBackMenu);
+  if (engine::Menu* menu = CMenuButton::getBackMenu(this, &PuzzleStartLayer::menuCallback))
+    addChild(menu, getLocalZOrder() + 100, kTagBackMenu);
 }
 
 // Only with an edition photo.

@@ -35,7 +35,7 @@ bool StarLayer::init() {
 engine::Sprite* StarLayer::drawStrip() const {
   engine::Sprite* measure = engine::Sprite::create(kColourBox);
   if (!measure) {
-    engine::logf(kTag, "no strip: the box picture %s is missing", kColourBox);
+    engine::warnf(kTag, "no strip: the box picture %s is missing", kColourBox);
     return nullptr;
   }
   const engine::Size box = measure->getContentSize();

@@ -5,11 +5,15 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "shell/EffectSound.h"
+#include "shell/MusicPlistParser.h"
 
 namespace {
+
+constexpr const char* kTag = "CMenuButton";
 
 // Indexed by ButtonEnum; ButtonPause2 looks exactly like ButtonPause.
 constexpr std::array<CMenuButton::ButtonFrames, 11> kFrames = {{
@@ -104,4 +108,18 @@ CMenuButton::~CMenuButton() {
 void CMenuButton::activate() {
   EffectSound::playFile(soundFileName);
   engine::MenuItemSprite::activate();
+}
+
+engine::Menu* CMenuButton::getBackMenu(engine::Ref* target, Handler handler) {
+  CMenuButton* back = getNewMenuButton(kBackButtonTag, ButtonExit2, MusicPlistParser::getTrackName("btn"),
+                                       target, std::move(handler), true);
+  if (!back) {
+    engine::warn(kTag, "no back button");
+    return nullptr;
+  }
+  back->setTag(kBackButtonTag);
+  engine::Menu* menu = engine::Menu::create(back);
+  menu->setPosition(0, 0);
+  menu->setEnabled(false);
+  return menu;
 }

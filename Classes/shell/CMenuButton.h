@@ -7,6 +7,10 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "shell/ButtonEnum.h"
 
+namespace engine {
+class Menu;
+}
+
 // The game's one small picture button (arrows, back, settings, replay, cup, play, pause). The kind
 // picks its normal and pressed pictures from the shared sheet "hd/buttons/Buttons.plist" (the
 // disabled picture is the normal one); the button stands at a given point or in a top corner of
@@ -43,6 +47,18 @@ class CMenuButton : public engine::MenuItemSprite {
     Handler bound;
     if (target) bound = [target, handler](engine::Ref* sender) { (target->*handler)(sender); };
     return getNewMenuButton(tag, kind, soundFile, static_cast<engine::Ref*>(target), std::move(bound), where);
+  }
+
+  // The back button of a screen (number and node tag 6, kind ButtonExit2, the "btn" click, top-right
+  // corner) alone in a menu at (0, 0), disabled until the screen enables it once on stage; null,
+  // with a log line, when the button cannot be made.
+  static constexpr int kBackButtonTag = 6;
+  static engine::Menu* getBackMenu(engine::Ref* target, Handler handler);
+  template <typename T>
+  static engine::Menu* getBackMenu(T* target, void (T::*handler)(engine::Ref*)) {
+    Handler bound;
+    if (target) bound = [target, handler](engine::Ref* sender) { (target->*handler)(sender); };
+    return getBackMenu(static_cast<engine::Ref*>(target), std::move(bound));
   }
 
   ~CMenuButton() override;

@@ -121,7 +121,7 @@ bool GameApplication::applicationDidFinishLaunching() {
   settings->setIntegerForKey("StarsCount", 0);
   settings->flush();
 
-  director->runWithScene(createFirstScene());
+  director->runWithScene(firstScene ? firstScene() : createFirstScene());
   return true;
 }
 

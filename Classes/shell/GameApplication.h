@@ -1,9 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/Application.h"
+
+namespace engine {
+class Scene;
+}
 
 // The game's native entry. The start hook creates the one instance, which lives until the process
 // ends; the engine tells it when launching has finished (set up the view, the resource lookup and
@@ -27,6 +33,10 @@ class GameApplication : public engine::Application {
   // Ends the audio engine and purges the engine's caches (nothing calls it on this platform).
   virtual void applicationWillTerminate();
 
+  // The start-up runs the scene `factory` makes in place of the logo screen (set before
+  // applicationDidFinishLaunching; a desktop program opens a chosen screen this way).
+  void setFirstScene(std::function<engine::Scene*()> factory) { firstScene = std::move(factory); }
+
   // The folders a bare asset name is looked up in, in order ("" is the search path itself).
   static const std::vector<std::string>& resourceSearchOrder();
 
@@ -34,4 +44,6 @@ class GameApplication : public engine::Application {
   static void setUpView();
   static void writeFirstRunSettings();
   static void seedCategorySettings();
+
+  std::function<engine::Scene*()> firstScene;
 };

@@ -71,6 +71,15 @@ TEST(DesktopOptionsTest, TheEditionOptionsAreRead) {
   EXPECT_FALSE(defaults->sampleEdition);
 }
 
+TEST(DesktopOptionsTest, OpenNamesTheFirstScreen) {
+  std::string error;
+  auto options = DesktopOptions::parse({"--open", "levelmenu"}, error);
+  ASSERT_TRUE(options) << error;
+  EXPECT_EQ(options->open, "levelmenu");
+  EXPECT_EQ(DesktopOptions::parse({}, error)->open, "");
+  EXPECT_NE(std::string(DesktopOptions::usage()).find("levelmenu"), std::string::npos);
+}
+
 TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
   std::string error;
   auto options = DesktopOptions::parse({}, error);
@@ -118,7 +127,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"ClockNotANumber", {"--clock", "noon"}, "noon"},
                       BadCommandLine{"ClockFraction", {"--clock", "1.5"}, "1.5"},
                       BadCommandLine{"ClockBefore1970", {"--clock", "-1"}, "-1"},
-                      BadCommandLine{"ClockWithoutValue", {"--clock"}, "--clock"}),
+                      BadCommandLine{"ClockWithoutValue", {"--clock"}, "--clock"},
+                      BadCommandLine{"OpenUnknownScreen", {"--open", "nowhere"}, "nowhere"},
+                      BadCommandLine{"OpenListsTheScreens", {"--open", "nowhere"}, "levelmenu"},
+                      BadCommandLine{"OpenWithoutValue", {"--open"}, "--open"}),
     shelltest::CaseName());
 
 }  // namespace

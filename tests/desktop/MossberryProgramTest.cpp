@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -170,28 +172,60 @@ TEST_F(MossberryProgramTest, TheGameStartsOnTheSampleAssets) {
   }
 }
 
-// The demo of scripts/play finishes its picture on the sample pack and comes back to the main menu.
+// The nodes of `kind` anywhere in a scene dump.
+void collectNodes(const rapidjson::Value& node, const char* kind,
+                  std::vector<const rapidjson::Value*>& found) {
+  if (node.HasMember("kind") && std::string(node["kind"].GetString()) == kind) found.push_back(&node);
+  if (!node.HasMember("children")) return;
+  for (const rapidjson::Value& child : node["children"].GetArray()) collectNodes(child, kind, found);
+}
+
+// The demo of scripts/play finishes its picture on the sample pack, pops every balloon and comes
+// back to the main menu, which shows the next picture in its middle.
 TEST_F(MossberryProgramTest, TheDemoSolvesItsPictureAndReturnsToTheMainMenu) {
-  std::string demo = std::string(MOSSBERRY_SOURCE_DIR) + "/desktop/demo.script";
+  std::ifstream demoFile(std::string(MOSSBERRY_SOURCE_DIR) + "/desktop/demo.script");
+  std::string demo((std::istreambuf_iterator<char>(demoFile)), {});
+  ASSERT_FALSE(demo.empty());
+  // The demo as it stands, and then what it left behind.
+  std::string script = folder_.write("demo.script", demo + "dump " + (folder_ / "end.json") + "\nsounds " +
+                                                        (folder_ / "sounds.json") + "\n");
   std::filesystem::create_directories(folder_ / "out");
   // The demo's screenshots land in the working directory.
   std::string command = "cd '" + (folder_ / "out") + "' && exec '" + MOSSBERRY_PROGRAM +
-                        "' --headless --no-host --verbose --data '" + (folder_ / "data") + "' --script '" +
-                        demo + "'";
+                        "' --headless --no-host --data '" + (folder_ / "data") + "' --script '" + script +
+                        "'";
   ChildProcess child({"/bin/sh", "-c", command}, folder_ / "stderr.txt");
   std::optional<int> code = child.waitFor(std::chrono::minutes(2));
-  std::string errors = folder_.read("stderr.txt");
-  ASSERT_EQ(code, std::optional<int>(0)) << errors;
+  ASSERT_EQ(code, std::optional<int>(0)) << folder_.read("stderr.txt");
   for (const char* shot : {"1-logo.png", "2-main-menu.png", "3-play-screen.png", "4-first-part-placed.png",
                            "5-one-part-left.png", "6-finished-picture.png", "7-balloons.png",
                            "8-balloons-popping.png", "9-main-menu-next-picture.png"})
     EXPECT_TRUE(std::filesystem::exists(folder_ / ("out/" + std::string(shot)))) << shot;
   EXPECT_EQ(engine::Plist::readMap(folder_ / "data/settings.plist").at("StarsCount").asInt(), 1);
-  std::size_t reward = errors.find("[BalloonLayer] BalloonLayer ~BalloonLayer()");
-  ASSERT_NE(reward, std::string::npos) << errors;
-  // Below five pictures the reward leads back to the main menu, which replaces the play screen.
-  EXPECT_NE(errors.find("[PuzzleStartLayer] PuzzleStartLayer ~PuzzleStartLayer()", reward), std::string::npos)
-      << "the play screen stayed after the balloons";
+
+  rapidjson::Document sounds = readJson("sounds.json");
+  ASSERT_TRUE(sounds.IsObject());
+  int pops = 0;
+  for (const rapidjson::Value& effect : sounds["effects"].GetArray())
+    pops += std::string(effect["file"].GetString()) == "balloon_pop.wav";
+  EXPECT_EQ(pops, 10) << "every balloon is popped";
+
+  rapidjson::Document end = readJson("end.json");
+  ASSERT_TRUE(end.IsObject());
+  std::vector<const rapidjson::Value*> menus, plays, items;
+  collectNodes(end["scene"], "HelloWorld", menus);
+  collectNodes(end["scene"], "PuzzleStartLayer", plays);
+  collectNodes(end["scene"], "CustomMenuItem", items);
+  EXPECT_EQ(menus.size(), 1u) << "the main menu is on stage";
+  EXPECT_TRUE(plays.empty()) << "the play screen stayed after the balloons";
+  // The picture after the finished one sits in the middle of the screen, as the menu put it.
+  const rapidjson::Value* middle = nullptr;
+  for (const rapidjson::Value* item : items) {
+    const rapidjson::Value& box = (*item)["box"];
+    if (std::abs(box["x"].GetDouble() + box["width"].GetDouble() / 2 - 426) < 1) middle = item;
+  }
+  ASSERT_NE(middle, nullptr) << "no picture in the middle: the menu was dragged";
+  EXPECT_STREQ((*middle)["levelName"].GetString(), "truck1");
 }
 
 TEST_F(MossberryProgramTest, WithTheHostTheJavaVmRunsTheHostJar) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -102,12 +103,29 @@ TEST_F(SdlAudioBackendTest, UnreadableSoundsPlayNothingAndSaySo) {
   EXPECT_TRUE(engine::LogCapture::contains("music 'missing.ogg' cannot be played", "SdlAudio"));
 }
 
-TEST_F(SdlAudioBackendTest, AnOtherPitchPlaysAsRecordedWithOneLogLine) {
-  backend_->playEffect(1, "tone.wav", path("tone.wav"), false, 1.5f, 0, 1);
-  backend_->playEffect(2, "tone.wav", path("tone.wav"), false, 0.5f, 0, 1);
-  EXPECT_TRUE(backend_->isEffectSounding(1));
-  EXPECT_TRUE(backend_->isEffectSounding(2));
-  EXPECT_EQ(engine::LogCapture::count("recorded pitch", "SdlAudio"), 1u);
+TEST_F(SdlAudioBackendTest, AnotherPitchPlaysAResampledCopyMadeOncePerPitch) {
+  backend_->playEffect(1, "tone.wav", path("tone.wav"), true, 1.0f, 0, 1);
+  backend_->playEffect(2, "tone.wav", path("tone.wav"), true, 2.0f, 0, 1);
+  backend_->playEffect(3, "tone.wav", path("tone.wav"), true, 0.5f, 0, 1);
+  backend_->playEffect(4, "tone.wav", path("tone.wav"), true, 2.0f, 0, 1);
+  backend_->playEffect(5, "tone.wav", path("tone.wav"), true, std::nanf(""), 0, 1);
+  for (unsigned id = 1; id <= 5; ++id) EXPECT_TRUE(backend_->isEffectSounding(id)) << id;
+  const std::size_t recorded = backend_->effectFrames(1);
+  ASSERT_GT(recorded, 1000u);
+  EXPECT_NEAR(backend_->effectFrames(2), recorded / 2.0, 1);  // an octave up lasts half as long
+  EXPECT_NEAR(backend_->effectFrames(3), recorded * 2.0, 2);
+  EXPECT_EQ(backend_->effectFrames(4), backend_->effectFrames(2));
+  EXPECT_EQ(backend_->effectFrames(5), recorded);  // no pitch at all plays as recorded
+  EXPECT_EQ(backend_->loadedEffectCount(), 1u);
+  EXPECT_EQ(backend_->pitchedEffectCount(), 2u);  // 2 and 0.5, each made once
+  EXPECT_EQ(failures(), 0u);
+
+  // Unloading the sound stops and lets go of its copies too.
+  backend_->unloadEffect("tone.wav", path("tone.wav"));
+  for (unsigned id = 1; id <= 5; ++id) EXPECT_FALSE(backend_->isEffectSounding(id)) << id;
+  EXPECT_EQ(backend_->pitchedEffectCount(), 0u);
+  backend_->playEffect(6, "tone.wav", path("tone.wav"), false, 1.5f, 0, 1);
+  EXPECT_TRUE(backend_->isEffectSounding(6));
 }
 
 TEST_F(SdlAudioBackendTest, EndSilencesEverythingAndTheBackendPlaysOnAfterwards) {

@@ -16,8 +16,12 @@
 #include "shell/MenuContentLayer.h"
 #include "support/ProgramRun.h"
 #include "support/SamplePackTest.h"
+#include "support/SceneDumpNodes.h"
 
 namespace {
+
+using testsupport::centreItem;
+using testsupport::nodesOfKind;
 
 // The script a child would play on the sample pack: wait out the logo screen, tap the level in the
 // middle of the main menu, drag every part onto its place, sweep a finger through the rising
@@ -103,34 +107,6 @@ class MainRoadScriptTest : public SamplePackTest {
     dump.Parse(TempDir::slurp(folder_ / name).c_str());
     EXPECT_FALSE(dump.HasParseError()) << name;
     return dump;
-  }
-
-  // Every node of a kind in a dump, depth first.
-  static void collect(const rapidjson::Value& node, const char* kind,
-                      std::vector<const rapidjson::Value*>& found) {
-    if (!node.IsObject()) return;
-    if (node.HasMember("kind") && std::string(node["kind"].GetString()) == kind) found.push_back(&node);
-    if (node.HasMember("children")) {
-      for (const auto& child : node["children"].GetArray()) collect(child, kind, found);
-    }
-  }
-  static std::vector<const rapidjson::Value*> nodesOfKind(const rapidjson::Document& dump, const char* kind) {
-    std::vector<const rapidjson::Value*> found;
-    if (dump.IsObject() && dump.HasMember("scene")) collect(dump["scene"], kind, found);
-    return found;
-  }
-
-  // The carousel item whose box holds the middle of the screen.
-  static const rapidjson::Value* centreItem(const rapidjson::Document& dump) {
-    for (const rapidjson::Value* item : nodesOfKind(dump, "CustomMenuItem")) {
-      const auto& box = (*item)["box"];
-      float x = box["x"].GetFloat();
-      float y = box["y"].GetFloat();
-      if (x <= 426 && 426 <= x + box["width"].GetFloat() && y <= 320 && 320 <= y + box["height"].GetFloat()) {
-        return item;
-      }
-    }
-    return nullptr;
   }
 
   void expectMenuCentredOn(const std::string& dumpName, const SceneParametrs& next) {

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include <rapidjson/document.h>
+
+#include "engine/platform/Image.h"
+#include "engine/platform/TempDir.h"
+#include "support/ProgramRun.h"
+#include "support/SceneDumpNodes.h"
+
+namespace {
+
+using testsupport::centreItem;
+using testsupport::nodesOfKind;
+
+// `mossberry --open SCREEN` on the sample pack: the screen comes up whole, a script taps it, and the
+// scene dumps and screenshots show where the taps led.
+class LevelMenusScriptTest : public ::testing::Test {
+ protected:
+  int runOpen(const std::string& screen, const std::string& script) {
+    const std::string file = folder_.put("script.txt", script);
+    return testsupport::runProgram(MOSSBERRY_PROGRAM,
+                                   {"--headless", "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
+                                    folder_ / "data", "--open", screen, "--script", file},
+                                   folder_ / "stderr.txt");
+  }
+  std::string errors() const { return TempDir::slurp(folder_ / "stderr.txt"); }
+
+  rapidjson::Document readDump(const std::string& name) const {
+    rapidjson::Document dump;
+    dump.Parse(TempDir::slurp(folder_ / name).c_str());
+    EXPECT_FALSE(dump.HasParseError()) << name;
+    return dump;
+  }
+
+  void expectScreenshot(const std::string& name) const {
+    const std::string bytes = TempDir::slurp(folder_ / name);
+    std::optional<engine::Image> shot = engine::Image::decode(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        name);
+    ASSERT_TRUE(shot) << name;
+    EXPECT_EQ(shot->width(), 852) << name;
+    EXPECT_EQ(shot->height(), 640) << name;
+  }
+
+  TempDir folder_;
+};
+
+TEST_F(LevelMenusScriptTest, TheLevelMenuOpensAfterItsOffsetAndATapPlaysTheCentreLevel) {
+  const std::string script = "wait 0.5\nshot " + (folder_ / "levelmenu.png") + "\ndump " +
+                             (folder_ / "levelmenu.json") + "\ntap 426 320\nwait 0.5\nshot " +
+                             (folder_ / "play.png") + "\ndump " + (folder_ / "play.json") + "\n";
+  ASSERT_EQ(runOpen("levelmenu", script), 0) << errors();
+
+  rapidjson::Document menu = readDump("levelmenu.json");
+  ASSERT_EQ(nodesOfKind(menu, "PuzzleScene").size(), 1u);
+  EXPECT_EQ(nodesOfKind(menu, "LoadScreen").size(), 0u);
+  const rapidjson::Value* centre = centreItem(menu);
+  ASSERT_NE(centre, nullptr);
+  // The menu is opened after the first level: the second stands in the middle.
+  EXPECT_EQ((*centre)["levelNumber"].GetInt(), 2);
+  const std::string level = (*centre)["levelName"].GetString();
+  EXPECT_GE(nodesOfKind(menu, "CMenuButton").size(), 3u);  // back and the two arrows
+  expectScreenshot("levelmenu.png");
+
+  rapidjson::Document play = readDump("play.json");
+  ASSERT_EQ(nodesOfKind(play, "PuzzleStartLayer").size(), 1u);
+  std::vector<const rapidjson::Value*> parts = nodesOfKind(play, "PuzzlePart");
+  ASSERT_FALSE(parts.empty());
+  for (const rapidjson::Value* part : parts)
+    EXPECT_TRUE(std::string((*part)["frame"].GetString()).starts_with(level)) << (*part)["frame"].GetString();
+  expectScreenshot("play.png");
+}
+
+TEST_F(LevelMenusScriptTest, AnUnknownScreenIsRefusedWithTheListOfScreens) {
+  EXPECT_EQ(runOpen("nowhere", "wait 0.1\n"), 2);
+  EXPECT_NE(errors().find("\"nowhere\""), std::string::npos) << errors();
+  EXPECT_NE(errors().find("levelmenu"), std::string::npos) << errors();
+}
+
+}  // namespace
