@@ -39,8 +39,8 @@
 #include "puzzle/CustomAnimation.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/PuzzleStartLayer.h"
-#include "shell/CustomMenuItem.h"
 #include "shell/CustomMenu.h"
+#include "shell/CustomMenuItem.h"
 #include "shell/GameApplication.h"
 #include "shell/LoadScreen.h"
 #include "shell/MenuContentLayer.h"
@@ -164,7 +164,6 @@ class Game {
     return isRunning("CustomAnimation");
   }
 
- private:
   // The main menu's record of a level.
   static std::optional<SceneParametrs> levelRecord(const std::string& levelName) {
     RefPtr<HelloWorld> menu(HelloWorld::createWithOffset(0, 0));
@@ -176,6 +175,7 @@ class Game {
     return *static_cast<const CustomMenuItem*>(item)->getSceneParams();
   }
 
+ private:
   Game() {
     LogCapture::setEcho(false);
     std::string data = (std::filesystem::temp_directory_path() / "mossberry-bench-XXXXXX").string();
@@ -277,35 +277,42 @@ void BM_FinishedPictureFrame(benchmark::State& state, const char* levelName, con
   Director::getInstance()->mainLoop(kFrame);
   for (auto _ : state) Director::getInstance()->mainLoop(kFrame);
 }
+// Every level of the sample pack: LEVEL(category, name) for each.
+#define MOSSBERRY_SAMPLE_LEVELS(LEVEL) \
+  LEVEL(cars, car1)                    \
+  LEVEL(cars, truck1)                  \
+  LEVEL(cars, bus1)                    \
+  LEVEL(houses, house1)                \
+  LEVEL(houses, house2)                \
+  LEVEL(houses, house3)                \
+  LEVEL(fish, clownfish)               \
+  LEVEL(fish, whale1)                  \
+  LEVEL(fish, crab1)                   \
+  LEVEL(food, cake1)                   \
+  LEVEL(food, teapot1)                 \
+  LEVEL(food, icecream1)               \
+  LEVEL(trees, tree1)                  \
+  LEVEL(trees, flower1)                \
+  LEVEL(trees, pine1)
 #define MOSSBERRY_LEVEL(category, name)                                              \
   BENCHMARK_CAPTURE(BM_FinishedPictureFrame, name, #name, #category "_levels.plist") \
-      ->Unit(benchmark::kMillisecond)
-MOSSBERRY_LEVEL(cars, car1);
-MOSSBERRY_LEVEL(cars, truck1);
-MOSSBERRY_LEVEL(cars, bus1);
-MOSSBERRY_LEVEL(houses, house1);
-MOSSBERRY_LEVEL(houses, house2);
-MOSSBERRY_LEVEL(houses, house3);
-MOSSBERRY_LEVEL(fish, clownfish);
-MOSSBERRY_LEVEL(fish, whale1);
-MOSSBERRY_LEVEL(fish, crab1);
-MOSSBERRY_LEVEL(food, cake1);
-MOSSBERRY_LEVEL(food, teapot1);
-MOSSBERRY_LEVEL(food, icecream1);
-MOSSBERRY_LEVEL(trees, tree1);
-MOSSBERRY_LEVEL(trees, flower1);
-MOSSBERRY_LEVEL(trees, pine1);
+      ->Unit(benchmark::kMillisecond);
+MOSSBERRY_SAMPLE_LEVELS(MOSSBERRY_LEVEL)
 #undef MOSSBERRY_LEVEL
 
 // --- A tap on the main menu's middle level -------------------------------------------------------
 
-// From the tap on the level in the middle of a freshly shown main menu (its loads answered) to the
+// From the tap on a level in the middle of a freshly shown main menu (its loads answered) to the
 // end of the first frame of its play screen, drawn at 852 x 640 (`tap_ms`), against building that
 // play screen again with every picture already decoded (`warm_build_ms`): what is left of the tap
-// once nothing is decoded in it.
-void BM_PlayScreenTapToFirstFrame(benchmark::State& state) {
-  if (!Game::get().showMainMenu()) {
-    state.SkipWithError("the main menu did not come up on the sample pack");
+// once nothing is decoded in it. One benchmark per level of the sample pack; the menu is made with
+// that level in its middle, as it opens after the level before it was played.
+void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName) {
+  static const bool started = Game::get().showMainMenu();  // the logo screen, once per process
+  std::optional<SceneParametrs> level;
+  if (started) level = Game::levelRecord(levelName);
+  if (!level) {
+    state.SkipWithError("the level is not in the main menu of the sample pack");
     return;
   }
   GameDriver driver;
@@ -313,13 +320,19 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state) {
   double tapMs = 0, warmMs = 0;
   for (auto _ : state) {
     Scene* scene = Scene::create();
-    HelloWorld* menu = HelloWorld::createWithOffset(0);
+    HelloWorld* menu = level->levelOffset > 1
+                           ? HelloWorld::createWithOffset(level->mainOffset, level->levelOffset - 1)
+                           : HelloWorld::createWithOffset(level->mainOffset);
     scene->addChild(menu);
     Director::getInstance()->replaceScene(scene);
     driver.runFrames(2);
     TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(30));
     driver.runFor(1);
     SceneParametrs record = *menu->getMenuContentLayer()->getCarousel()->getItems().front()->getSceneParams();
+    if (record.levelName != levelName) {
+      state.SkipWithError("the level is not in the middle of the main menu");
+      return;
+    }
     auto start = std::chrono::steady_clock::now();
     driver.tap({Director::getInstance()->getVisibleSize().width / 2, 320});
     for (int frame = 0; frame < 60 && !isRunning("PuzzleStartLayer"); ++frame) driver.runFrames(1);
@@ -333,7 +346,10 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state) {
   state.counters["warm_build_ms"] = warmMs / n;
   state.counters["warm_per_tap"] = warmMs / tapMs;
 }
-BENCHMARK(BM_PlayScreenTapToFirstFrame)->Iterations(5)->Unit(benchmark::kMillisecond);
+#define MOSSBERRY_LEVEL(category, name) \
+  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name, #name)->Iterations(5)->Unit(benchmark::kMillisecond);
+MOSSBERRY_SAMPLE_LEVELS(MOSSBERRY_LEVEL)
+#undef MOSSBERRY_LEVEL
 
 // --- A comparable scene, and SDL's software renderer on it ----------------------------------------
 

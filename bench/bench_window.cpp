@@ -102,6 +102,13 @@ std::string writeScript(const std::string& name, const std::string& text) {
   return path;
 }
 
+// The program of this build, or the one MOSSBERRY_BENCH_PROGRAM names (another build's, to compare
+// before and after by turns).
+std::string program() {
+  const char* other = std::getenv("MOSSBERRY_BENCH_PROGRAM");
+  return other && *other ? other : MOSSBERRY_PROGRAM;
+}
+
 // Runs the program in a window on its script, fresh data each time; reads its log as it comes, so
 // the first frame is timed when the program reports it.
 Run runProgram(const std::string& script, int mode) {
@@ -113,7 +120,7 @@ Run runProgram(const std::string& script, int mode) {
   Run run;
   int errors = -1;
   auto start = Clock::now();
-  pid_t pid = spawn({MOSSBERRY_PROGRAM, "--data", data, "--script", script}, environment, errors);
+  pid_t pid = spawn({program(), "--data", data, "--script", script}, environment, errors);
   if (pid < 0) return run;
   std::string log;
   char buffer[4096];

@@ -27,6 +27,7 @@
 #include "engine/testing/ScriptDriver.h"
 #include "shell/GameApplication.h"
 #include "shell/GameIdentity.h"
+#include "shell/JniAdHelper.h"
 
 namespace {
 
@@ -56,12 +57,17 @@ bool DesktopRunner::isShownOnConsole(const engine::LogLine& line) {
 int DesktopRunner::run() {
   if (!options_.verbose) engine::LogCapture::setEchoFilter(&DesktopRunner::isShownOnConsole);
   useGameIdentity();
-  if (!options_.headless && !openWindow()) return 1;
+  // The VM starts on a thread of its own while the window opens and the logo screen is built; the
+  // first host call waits for it.
+  startHost();
+  if (!options_.headless && !openWindow()) {
+    engine::JavaVm::isRunning();  // the process does not end while the VM is being made
+    return 1;
+  }
   prepareFiles();
   seedSettings();
   if (options_.sampleEdition) storeSampleEdition();
   if (!options_.language.empty()) engine::Application::setLanguageOverride(options_.language);
-  startHost();
   prepareView();
   if (window_) {
     openAudioDevice();
@@ -159,9 +165,10 @@ void DesktopRunner::startHost() {
     engine::log(kTag, "running without the host: every host call falls back");
     return;
   }
-  if (!engine::JavaVm::start(MOSSBERRY_HOST_JAR)) {
-    engine::warn(kTag, "the host could not be started: every host call falls back");
-  }
+  // The host class is loaded on the VM's thread too, so that the first call finds it ready.
+  engine::JavaVm::startInBackground(MOSSBERRY_HOST_JAR, {}, {JniAdHelper::kHostClassPath}, [](bool running) {
+    if (!running) engine::warn(kTag, "the host could not be started: every host call falls back");
+  });
 }
 
 // The frame is the window's size in pixels (which a high-density screen makes larger than asked),

@@ -1,9 +1,13 @@
 #include "ScreenOpeners.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileUtils.h"
 #include "engine/scene/Scene.h"
+#include "puzzle/GroupScene.h"
 #include "puzzle/MenuCatalogue.h"
 #include "puzzle/PuzzleScene.h"
 #include "shell/SceneParametrs.h"
@@ -35,11 +39,23 @@ engine::Scene* openLevelMenu() {
   return PuzzleScene::scene(keptRecord(*record));
 }
 
+// The first category of the catalogue whose "category_src" lists more than one group.
+engine::Scene* openPicker() {
+  const int count = static_cast<int>(
+      engine::FileUtils::getInstance()->getValueMapFromFile(MenuCatalogue::kMenuPlist).size());
+  for (int index = 0; index < count; ++index) {
+    std::optional<SceneParametrs> record = MenuCatalogue::categoryRecord(index);
+    if (record && MenuCatalogue::iconSheetCount(*record) > 1) return GroupScene::scene(keptRecord(*record));
+  }
+  return noCategory("picker");
+}
+
 }  // namespace
 
 const std::vector<ScreenOpener>& ScreenOpeners::all() {
   static const std::vector<ScreenOpener> openers = {
       {"levelmenu", "the level menu of the first category", openLevelMenu},
+      {"picker", "the sub-category picker of the first category with groups", openPicker},
   };
   return openers;
 }

@@ -28,6 +28,7 @@ constexpr const char* kEditionFile = "BrandVersionInfo.plist";
 constexpr const char* kEditionBackup = "BrandVersionInfo.plist.backUp";
 constexpr const char* kDefaultLogo = "Default.jpg";
 constexpr const char* kBrandBackdrop = "DefaultBrand.jpg";
+constexpr const char* kDecodeAheadKey = "decodeAhead";
 constexpr const char* kTextures[LoadScreen::kMenuTextureCount] = {"bg_menu.jpg", "menu_texture1.png",
                                                                   "menu_texture2.png"};
 const engine::Color3B kLabelColour(48, 169, 182);
@@ -175,7 +176,14 @@ void LoadScreen::loadMenuTextures() {
     engine::RefPtr<LoadScreen> self(this);
     textures->addImageAsync(file, [self](engine::Texture2D* texture) { self->logoCallBack(texture); });
   }
-  // The rest of what the main menu shows, decoded meanwhile on the loader thread (not waited for).
+  // The rest of what the main menu shows is decoded meanwhile too, asked for in the first frame:
+  // the logo's first frame needs none of it, so it is not kept waiting.
+  scheduleOnce([](float) { decodeMenuPicturesAhead(); }, kDecodeAheadKey, 0);
+}
+
+// On the loader thread, not waited for.
+void LoadScreen::decodeMenuPicturesAhead() {
+  auto* textures = engine::TextureCache::getInstance();
   for (const std::string& file : HelloWorld::pictureFiles()) {
     if (std::find(std::begin(kTextures), std::end(kTextures), file) == std::end(kTextures))
       textures->addImageAsync(file, [](engine::Texture2D*) {});

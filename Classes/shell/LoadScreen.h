@@ -86,6 +86,7 @@ class LoadScreen : public engine::LayerColor {
   void addSplash();
   void addLabels();
   void startUpdateCheck();
+  static void decodeMenuPicturesAhead();
   // Hands over when every job has ended.
   void testGate();
 

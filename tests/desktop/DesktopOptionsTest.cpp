@@ -129,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"ClockBefore1970", {"--clock", "-1"}, "-1"},
                       BadCommandLine{"ClockWithoutValue", {"--clock"}, "--clock"},
                       BadCommandLine{"OpenUnknownScreen", {"--open", "nowhere"}, "nowhere"},
-                      BadCommandLine{"OpenListsTheScreens", {"--open", "nowhere"}, "levelmenu"},
+                      BadCommandLine{"OpenListsTheScreens", {"--open", "nowhere"}, "levelmenu, picker"},
                       BadCommandLine{"OpenWithoutValue", {"--open"}, "--open"}),
     shelltest::CaseName());
 

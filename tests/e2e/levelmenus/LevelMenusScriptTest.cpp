@@ -78,10 +78,43 @@ TEST_F(LevelMenusScriptTest, TheLevelMenuOpensAfterItsOffsetAndATapPlaysTheCentr
   expectScreenshot("play.png");
 }
 
+TEST_F(LevelMenusScriptTest, ThePickerOpensTheLevelMenuOfAGroupWhoseBackButtonLeadsToTheMainMenu) {
+  const std::string script = "wait 0.5\nshot " + (folder_ / "picker.png") + "\ndump " +
+                             (folder_ / "picker.json") + "\ntap 426 320\nwait 0.5\nshot " +
+                             (folder_ / "group.png") + "\ndump " + (folder_ / "group.json") +
+                             "\ntapnode 11 6\nwait 0.5\ndump " + (folder_ / "main.json") + "\n";
+  ASSERT_EQ(runOpen("picker", script), 0) << errors();
+
+  rapidjson::Document picker = readDump("picker.json");
+  ASSERT_EQ(nodesOfKind(picker, "GroupScene").size(), 1u);
+  EXPECT_GE(nodesOfKind(picker, "CustomMenuItem").size(), 2u);
+  EXPECT_NE(centreItem(picker), nullptr);
+  expectScreenshot("picker.png");
+
+  // The first group starts at the first level.
+  rapidjson::Document group = readDump("group.json");
+  ASSERT_EQ(nodesOfKind(group, "PuzzleScene").size(), 1u);
+  const rapidjson::Value* centre = centreItem(group);
+  ASSERT_NE(centre, nullptr);
+  EXPECT_EQ((*centre)["levelNumber"].GetInt(), 1);
+  expectScreenshot("group.png");
+
+  rapidjson::Document main = readDump("main.json");
+  EXPECT_EQ(nodesOfKind(main, "HelloWorld").size(), 1u);
+}
+
+TEST_F(LevelMenusScriptTest, ThePickersBackButtonOpensTheMainMenu) {
+  ASSERT_EQ(runOpen("picker", "wait 0.5\ntapnode 6\nwait 0.5\ndump " + (folder_ / "main.json") + "\n"), 0)
+      << errors();
+  rapidjson::Document main = readDump("main.json");
+  EXPECT_EQ(nodesOfKind(main, "HelloWorld").size(), 1u);
+  EXPECT_EQ(nodesOfKind(main, "GroupScene").size(), 0u);
+}
+
 TEST_F(LevelMenusScriptTest, AnUnknownScreenIsRefusedWithTheListOfScreens) {
   EXPECT_EQ(runOpen("nowhere", "wait 0.1\n"), 2);
   EXPECT_NE(errors().find("\"nowhere\""), std::string::npos) << errors();
-  EXPECT_NE(errors().find("levelmenu"), std::string::npos) << errors();
+  EXPECT_NE(errors().find("levelmenu, picker"), std::string::npos) << errors();
 }
 
 }  // namespace

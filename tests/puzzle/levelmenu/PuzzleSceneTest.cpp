@@ -17,44 +17,25 @@
 #include "shell/CaseName.h"
 #include "shell/CustomMenu.h"
 #include "shell/MenuContentLayer.h"
-#include "support/SamplePackTest.h"
 #include "support/TouchDriver.h"
+#include "support/ToyCategoryTest.h"
 
 namespace {
 
 using shelltest::PrintTo;
 
-constexpr int kLevels = 10;
+constexpr int kLevels = ToyCategoryTest::kToyLevels;
 
-// "menu.plist" with the sample pack's first category replaced by "toys": ten levels toy_1 ..
-// toy_10 on two icon sheets of five.
-class PuzzleSceneTest : public SamplePackTest {
+// The toys category, its ten levels on two icon sheets of five.
+class PuzzleSceneTest : public ToyCategoryTest {
  protected:
   void SetUp() override {
-    SamplePackTest::SetUp();
-    writeAsset("menu.plist", numbered({{{"category_name", "toys"},
-                                        {"icon", "icon_cars.png"},
-                                        {"submenu_src", "toys_levels.plist"},
-                                        {"bg_src", "toys_bg.png"},
-                                        {"bg_puzzle1", "toys_p1.png"},
-                                        {"bg_puzzle2", "toys_p2.png"},
-                                        {"category_src", "toys_groups.plist"}}}));
-    std::vector<engine::ValueMap> levels;
-    for (int n = 1; n <= kLevels; ++n) levels.push_back({{"level_name", "toy_" + std::to_string(n)}});
-    writeAsset("toys_levels.plist", numbered(levels));
-    writeAsset("toys_groups.plist", numbered({{{"file_name", "g1.png"}, {"offset", "0"}},
-                                              {{"file_name", "g2.png"}, {"offset", "5"}}}));
-    for (int sheet = 0; sheet < 2; ++sheet) {
-      std::vector<FrameSize> frames;
-      for (int n = 1; n <= 5; ++n)
-        frames.push_back({"toy_" + std::to_string(sheet * 5 + n) + ".png", 200, 150});
-      writeSheet("toys" + std::to_string(sheet + 1), frames);
-    }
-    writePicture("toys_bg.png", 40, 30);
+    ToyCategoryTest::SetUp();
+    writeGroups({{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}});
   }
 
   SceneParametrs record(int levelOffset) {
-    SceneParametrs params = *MenuCatalogue::categoryRecord(0);
+    SceneParametrs params = toysRecord();
     params.levelOffset = levelOffset;
     return params;
   }

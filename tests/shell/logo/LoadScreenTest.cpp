@@ -68,6 +68,19 @@ class LoadScreenTest : public ShellTest {
     return screen.get();
   }
 
+  // The logo screen itself, its loads going to the loader thread.
+  void runRealLogo() {
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(LoadScreen::create(SceneMain));
+    director().runWithScene(scene);
+  }
+
+  // Lets every load asked for so far answer, then runs the frame that takes the answers.
+  void answerLoads() {
+    ASSERT_TRUE(engine::TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(30)));
+    runFrames(1);
+  }
+
   void reportTextures() {
     for (int i = 0; i < LoadScreen::kMenuTextureCount; ++i) screen->logoCallBack(nullptr);
   }
@@ -155,9 +168,7 @@ TEST_F(LoadScreenTest, RealTextureLoadsReachTheMenuAndEmptyTheCacheFirst) {
   const std::string old = folder_ / "old.png";
   ASSERT_TRUE(engine::Image::writePng(old, std::vector<std::uint8_t>(4 * 4 * 4, 255), 4, 4));
   ASSERT_NE(textures->addImage(old), nullptr);
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(LoadScreen::create(SceneMain));
-  director().runWithScene(scene);
+  runRealLogo();
   EXPECT_EQ(textures->getTextureForKey(old), nullptr);
   ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
   std::optional<double> shownAt = runUntilMenu(5);
@@ -167,11 +178,8 @@ TEST_F(LoadScreenTest, RealTextureLoadsReachTheMenuAndEmptyTheCacheFirst) {
 
 TEST_F(LoadScreenTest, TheThreeMenuTexturesAreFoundAndLoadedUnderTheirNames) {
   auto* textures = engine::TextureCache::getInstance();
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(LoadScreen::create(SceneMain));
-  director().runWithScene(scene);
-  ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
-  runFrames(1);
+  runRealLogo();
+  answerLoads();
   for (const char* name : {"bg_menu.jpg", "menu_texture1.png", "menu_texture2.png"})
     EXPECT_NE(textures->getTextureForKey(name), nullptr) << name;
   // No picture the screen asked for is missing.
@@ -183,9 +191,8 @@ TEST_F(LoadScreenTest, TheThreeMenuTexturesAreFoundAndLoadedUnderTheirNames) {
 // of the menu shows a texture that was in the cache before the hand-over, none decoded then.
 TEST_F(LoadScreenTest, TheMenuComesOnStageWithEveryPictureAlreadyDecoded) {
   auto* textures = engine::TextureCache::getInstance();
-  engine::Scene* scene = engine::Scene::create();
-  scene->addChild(LoadScreen::create(SceneMain));
-  director().runWithScene(scene);
+  runRealLogo();
+  runFrames(1);  // the menu's pictures are asked for in the first frame
   ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
   runFor(0.5);  // the answers are handed over
   std::set<const engine::Texture2D*> decodedAhead;
@@ -207,6 +214,17 @@ TEST_F(LoadScreenTest, TheMenuComesOnStageWithEveryPictureAlreadyDecoded) {
   };
   visit(director().getRunningScene());
   EXPECT_GT(sprites, 10);
+}
+
+// The logo's first frame waits for no picture of the menu: only the three textures are asked for
+// before it, the rest in it (a scripted frame waits for every load asked for before it).
+TEST_F(LoadScreenTest, OnlyTheThreeMenuTexturesAreDecodedBeforeTheFirstFrame) {
+  auto* textures = engine::TextureCache::getInstance();
+  runRealLogo();
+  answerLoads();
+  EXPECT_EQ(textures->getTextureCount(), std::size_t{LoadScreen::kMenuTextureCount});
+  answerLoads();
+  EXPECT_EQ(textures->getTextureCount(), HelloWorld::pictureFiles().size());
 }
 
 // --- The edition update -------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/testing/GameDriver.h"
+#include "prizes/LoadPrize.h"
 #include "puzzle/HelloWorld.h"
 #include "shell/CaseName.h"
 #include "shell/HostJournal.h"
@@ -278,6 +279,16 @@ TEST_F(SettingsLayerTest, ADoubleTappedBackButtonReplacesTheSceneOnce) {
   engine::Scene* running = director().getRunningScene();
   ASSERT_EQ(running->getChildrenCount(), 1u);
   EXPECT_NE(dynamic_cast<HelloWorld*>(running->getChildren()[0]), nullptr);
+}
+
+TEST_F(SettingsLayerTest, ThePrizeButtonOpensThePrizeLoadingScreen) {
+  open();
+  tap(SettingsLayer::kTagPrizes);
+  EXPECT_EQ(clicks(), 1u);
+  driver.runFrames(1);
+  engine::Scene* running = director().getRunningScene();
+  ASSERT_EQ(running->getChildrenCount(), 1u);
+  EXPECT_NE(dynamic_cast<LoadPrize*>(running->getChildren()[0]), nullptr);
 }
 
 TEST_F(SettingsLayerTest, TheHostShowsItsAdsAndPlusOneWhileTheScreenIsShown) {

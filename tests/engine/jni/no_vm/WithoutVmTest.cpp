@@ -131,3 +131,24 @@ TEST(JniWithoutVm, AFileThatIsNotALibraryFailsToLoadWithoutStartingAVm) {
   EXPECT_TRUE(LogCapture::contains("cannot load", "JavaVm"));
   fs::remove_all(home);
 }
+
+TEST(JniWithoutVm, ABackgroundStartThatCannotLoadTheLibraryEndsWithoutAVmAndSaysSo) {
+  const fs::path home = fakeJavaHome("jni-broken-background");
+  LogCapture::clear();
+  int endings = 0;
+  bool running = true;
+  {
+    ScopedEnv javaHome("JAVA_HOME", home.string());
+    JavaVm::startInBackground("/nowhere.jar", {}, {}, [&](bool vmRuns) {
+      running = vmRuns;
+      ++endings;
+    });
+    EXPECT_FALSE(JavaVm::isRunning());
+  }
+  EXPECT_EQ(endings, 1);
+  EXPECT_FALSE(running);
+  EXPECT_TRUE(LogCapture::contains("cannot load", "JavaVm"));
+  JniMethodInfo info;
+  EXPECT_FALSE(JniHelper::getStaticMethodInfo(info, "by/example/Host", "isNetworkAvailable", "()Z"));
+  fs::remove_all(home);
+}
