@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -153,6 +154,7 @@ bool ready(benchmark::State& state) {
 void BM_WindowStartToFirstFrame(benchmark::State& state) {
   if (!ready(state)) return;
   static const std::string script = writeScript("mossberry-bench-first-frame.txt", "wait 0.016\n");
+  std::vector<double> times;
   for (auto _ : state) {
     Run run = runProgram(script, static_cast<int>(state.range(0)));
     if (!run.ended || run.firstFrameMs < 0) {
@@ -160,7 +162,13 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(run.firstFrameMs / 1000.0);
+    times.push_back(run.firstFrameMs);
   }
+  // On a shared machine a few runs wait for a core: the median and the fastest run say more than
+  // the mean.
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["fastest_ms"] = times.front();
 }
 BENCHMARK(BM_WindowStartToFirstFrame)
     ->Arg(0)

@@ -527,8 +527,9 @@ void CustomAnimation::PlaySounds(const engine::ValueMap& sounds) {
   for (const auto& [name, delay] : sounds) {
     if (name == "Loop") continue;
     const std::string file = MusicPlistParser::getTrackName(name);
-    const bool looping = std::any_of(loops.begin(), loops.end(),
-                                     [&name](const engine::Value& loop) { return loop.asString() == name; });
+    const bool looping = std::any_of(loops.begin(), loops.end(), [&name = name](const engine::Value& loop) {
+      return loop.asString() == name;
+    });
     runAction(engine::Sequence::create(
         engine::DelayTime::create(toFloat(delay)), engine::CallFunc::create([file, looping] {
           if (file.empty()) return;

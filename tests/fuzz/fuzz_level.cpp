@@ -1,12 +1,14 @@
 // Reads arbitrary bytes as one of the level files the game reads, in place of the sample pack's
 // own, and opens the screen that reads it: the first byte picks the file (a level's parts table,
-// a category's levels plist, the menu catalogue), the rest is its content. Every part the play
-// screen keeps must rest and belong within the child's reach; the screens must never crash.
+// a category's levels plist for the main menu, the menu catalogue, a levels plist for the level menu of
+// its category, a category's groups for the sub-category picker), the rest is its content. Every part the
+// play screen keeps must rest and belong within the child's reach; the screens must never crash.
 #include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "FuzzTargets.h"
@@ -18,7 +20,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "puzzle/GroupScene.h"
 #include "puzzle/HelloWorld.h"
+#include "puzzle/MenuCatalogue.h"
+#include "puzzle/PuzzleScene.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/GameApplication.h"
 #include "shell/SceneParametrs.h"
@@ -78,15 +83,39 @@ void openMenu() {
   runFrames(2);
 }
 
+// The category of the sample pack whose levels plist or groups are `file`.
+std::optional<SceneParametrs> categoryReading(const std::string& file) {
+  for (int index = 0; index < 5; ++index) {
+    std::optional<SceneParametrs> record = MenuCatalogue::categoryRecord(index);
+    if (record && (record->submenuSrc == file || record->categorySrc == file)) return record;
+  }
+  return std::nullopt;
+}
+
+void openLevelMenu() {
+  std::optional<SceneParametrs> record = categoryReading("trees_levels.plist");
+  if (!record) __builtin_trap();
+  record->levelOffset = 2;
+  engine::Director::getInstance()->runWithScene(PuzzleScene::scene(&*record));
+  runFrames(2);
+}
+
+void openPicker() {
+  std::optional<SceneParametrs> record = categoryReading("cars_groups.plist");
+  if (!record) __builtin_trap();
+  engine::Director::getInstance()->runWithScene(GroupScene::scene(&*record));
+  runFrames(2);
+  engine::Director::resetForTesting();  // the picker leaves while its record is still here
+}
+
 struct FuzzedFile {
   const char* name;
   void (*open)();
 };
 
 constexpr FuzzedFile kFiles[] = {
-    {"tree1puzzle_.plist", playLevel},
-    {"trees_levels.plist", openMenu},
-    {"menu.plist", openMenu},
+    {"tree1puzzle_.plist", playLevel},     {"trees_levels.plist", openMenu},  {"menu.plist", openMenu},
+    {"trees_levels.plist", openLevelMenu}, {"cars_groups.plist", openPicker},
 };
 
 }  // namespace

@@ -23,12 +23,13 @@ using testsupport::nodesOfKind;
 // scene dumps and screenshots show where the taps led.
 class LevelMenusScriptTest : public ::testing::Test {
  protected:
-  int runOpen(const std::string& screen, const std::string& script) {
+  int runOpen(const std::string& screen, const std::string& script, std::vector<std::string> more = {}) {
     const std::string file = folder_.put("script.txt", script);
-    return testsupport::runProgram(MOSSBERRY_PROGRAM,
-                                   {"--headless", "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
-                                    folder_ / "data", "--open", screen, "--script", file},
-                                   folder_ / "stderr.txt");
+    std::vector<std::string> arguments = {
+        "--headless",     "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
+        folder_ / "data", "--open",    screen,     "--script",           file};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return testsupport::runProgram(MOSSBERRY_PROGRAM, arguments, folder_ / "stderr.txt");
   }
   std::string errors() const { return TempDir::slurp(folder_ / "stderr.txt"); }
 
@@ -76,6 +77,18 @@ TEST_F(LevelMenusScriptTest, TheLevelMenuOpensAfterItsOffsetAndATapPlaysTheCentr
   for (const rapidjson::Value* part : parts)
     EXPECT_TRUE(std::string((*part)["frame"].GetString()).starts_with(level)) << (*part)["frame"].GetString();
   expectScreenshot("play.png");
+}
+
+TEST_F(LevelMenusScriptTest, WithAnEditionItsPictureOpensTheDetailsPanelOverThePausedLevelMenu) {
+  const std::string script = "wait 0.5\ntapnode 12 999\nwait 0.5\nshot " + (folder_ / "panel.png") +
+                             "\ndump " + (folder_ / "panel.json") + "\n";
+  ASSERT_EQ(runOpen("levelmenu", script, {"--sample-edition"}), 0) << errors();
+  rapidjson::Document panel = readDump("panel.json");
+  ASSERT_EQ(nodesOfKind(panel, "BrandDetailsLayer").size(), 1u);
+  std::vector<const rapidjson::Value*> menus = nodesOfKind(panel, "PuzzleScene");
+  ASSERT_EQ(menus.size(), 1u);
+  EXPECT_TRUE((*menus[0])["paused"].GetBool());
+  expectScreenshot("panel.png");
 }
 
 TEST_F(LevelMenusScriptTest, ThePickerOpensTheLevelMenuOfAGroupWhoseBackButtonLeadsToTheMainMenu) {

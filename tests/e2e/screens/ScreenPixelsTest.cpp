@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SpritePicture.h"
 #include "engine/render/FrameBuffer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Sprite.h"
@@ -26,18 +27,6 @@ void collectSprites(Node* node, std::vector<Sprite*>& out) {
   if (!node->isVisible()) return;
   if (auto* sprite = dynamic_cast<Sprite*>(node)) out.push_back(sprite);
   for (Node* child : node->getChildren()) collectSprites(child, out);
-}
-
-// The colour the sprite's picture has at a world point (y up), read from its texture.
-Color4B pictureColourAt(const Sprite& sprite, Vec2 world) {
-  Vec2 p = sprite.convertToNodeSpace(world);
-  Sprite::Quad quad = sprite.getQuad();
-  float u = quad.texels[0].x + (p.x - quad.positions[0].x) * (quad.texels[1].x - quad.texels[0].x) /
-                                   (quad.positions[1].x - quad.positions[0].x);
-  float v = quad.texels[0].y + (p.y - quad.positions[0].y) * (quad.texels[3].y - quad.texels[0].y) /
-                                   (quad.positions[3].y - quad.positions[0].y);
-  return sprite.getTexture()->getStraightPixel(static_cast<int>(std::floor(u)),
-                                               static_cast<int>(std::floor(v)));
 }
 
 class ScreenPixels : public SamplePackTest {

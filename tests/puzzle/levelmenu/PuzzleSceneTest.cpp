@@ -192,7 +192,11 @@ TEST_F(PuzzleSceneTest, TheBackButtonWaitsForTheEntryThenOpensTheMainMenuAtTheCa
 TEST_F(PuzzleSceneTest, APrizeBoxOpensThePrizeCollection) {
   run(record(0));
   tapChild(screen->getChildByTag(PuzzleScene::kTagPrizeBoxMenu), engine::Node::kInvalidTag);
-  EXPECT_NE(dynamic_cast<LoadPrize*>(runningScreen()), nullptr);
+  auto* prizes = dynamic_cast<LoadPrize*>(runningScreen());
+  ASSERT_NE(prizes, nullptr);
+  engine::ValueMap fields;
+  prizes->describe(fields);
+  EXPECT_EQ(fields.at("prizeKind").asInt(), ScenePrizeCollectionFromMenu);
 }
 
 // --- The edition picture and pausing -------------------------------------------------------------

@@ -116,10 +116,11 @@ Picture waves() {
   Picture picture(kScreenWidth, 90);
   Painter p(picture);
   std::vector<Vec2> top;
-  // 12 crests across the width, so two strips side by side join seamlessly.
-  for (int i = 0; i <= 240; ++i) {
-    float x = kScreenWidth * i / 240.f;
-    top.push_back({x, 22 + 10 * std::sin(x / kScreenWidth * 12 * 6.2832f)});
+  // A whole number of crests about 94 pixels apart, so two strips side by side join seamlessly.
+  const int crests = 16;
+  for (int i = 0; i <= 320; ++i) {
+    float x = kScreenWidth * i / 320.f;
+    top.push_back({x, 22 + 10 * std::sin(x / kScreenWidth * crests * 6.2832f)});
   }
   std::vector<Vec2> shape = top;
   shape.push_back({static_cast<float>(kScreenWidth), 90});

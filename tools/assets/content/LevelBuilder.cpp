@@ -46,11 +46,12 @@ std::vector<int> assignParts(const LevelDesign& level, const Picture& complete) 
   return owner;
 }
 
-// The shadow the parts are dropped into: the picture's shape in a soft blue-grey, with the cut
-// lines drawn darker so the child sees where each part goes.
+// The shadow the parts are dropped into: the picture's shape in an opaque blue-grey, so that no
+// scenery shows through it as if it belonged to the picture, outlined and with the cut lines drawn
+// darker so the child sees where each part goes.
 Picture silhouette(const LevelDesign& level, const Picture& complete, const std::vector<int>& owner) {
   Picture out(level.width, level.height);
-  const Color4F shadow = rgb(0x53648a), line = rgb(0x2e3a57);
+  const Color4F shadow = rgb(0x6a7aa0), line = rgb(0x2e3a57);
   for (int y = 0; y < level.height; ++y) {
     for (int x = 0; x < level.width; ++x) {
       float alpha = complete.alphaAt(x, y);
@@ -59,12 +60,12 @@ Picture silhouette(const LevelDesign& level, const Picture& complete, const std:
       bool border = false;
       for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
         int nx = x + dx, ny = y + dy;
-        if (nx < 0 || ny < 0 || nx >= level.width || ny >= level.height) continue;
-        int other = owner[static_cast<std::size_t>(ny) * level.width + nx];
-        if (other >= 0 && other != part) border = true;
+        bool outside = nx < 0 || ny < 0 || nx >= level.width || ny >= level.height;
+        int other = outside ? -1 : owner[static_cast<std::size_t>(ny) * level.width + nx];
+        if (other != part) border = true;
       }
       Color4F c = border ? line : shadow;
-      float a = alpha * (border ? 0.9f : 0.62f);
+      float a = alpha;
       out.set(x, y, {c.r * a, c.g * a, c.b * a, a});
     }
   }

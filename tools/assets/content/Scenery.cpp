@@ -42,11 +42,11 @@ void hills(Painter& p, float base, float amplitude, int waves, float phase, Colo
   p.line(top, 4, kInk);
 }
 
-void meadow(Painter& p, float horizon) {
+void meadow(Painter& p, float horizon, Color4F farHills, Color4F ground) {
   sky(p, horizon);
-  hills(p, horizon, 70, 2, 0.8f, rgb(0x8fd66b));
-  hills(p, horizon + 60, 40, 3, 2.1f, kGreen);
-  p.fill(Path::rect(0, horizon + 60, p.width(), p.height()), kGreen);
+  hills(p, horizon, 70, 2, 0.8f, farHills);
+  hills(p, horizon + 60, 40, 3, 2.1f, ground);
+  p.fill(Path::rect(0, horizon + 60, p.width(), p.height()), ground);
 }
 
 void pond(Painter& p, Vec2 centre, float radiusX, float radiusY) {
@@ -69,7 +69,7 @@ void road(Painter& p, float top, float height) {
   p.fill(Path::rect(0, top, width, height), rgb(0x5b5f6b));
   p.fill(Path::rect(0, top, width, 8), rgb(0xd9d9d9));
   p.line({{0, top + 1}, {width, top + 1}}, 4, kInk);
-  // Dashes every 95 pixels: 12 of them exactly fill the 1140-pixel tiles.
+  // Dashes about 95 pixels apart, a whole number of them across the tile so that tiles join.
   float dash = width / std::round(width / 95.f);
   for (float x = 0; x < width; x += dash) {
     p.fill(Path::roundedRect(x + dash * 0.2f, top + height / 2 - 4, dash * 0.5f, 8, 4), rgb(0xfff2a6));
@@ -78,7 +78,8 @@ void road(Painter& p, float top, float height) {
 
 void underwater(Painter& p) {
   float width = static_cast<float>(p.width()), height = static_cast<float>(p.height());
-  p.fill(Path::rect(0, 0, width, height), Paint::linear({0, 0}, rgb(0x3fc4f0), {0, height}, rgb(0x1a5fa8)));
+  // A green-blue lagoon rather than deep blue: blue fish and the silhouettes stand out on it.
+  p.fill(Path::rect(0, 0, width, height), Paint::linear({0, 0}, rgb(0x8fe8dc), {0, height}, rgb(0x2fa8a4)));
   for (int ray = 0; ray < 6; ++ray) {
     float x = width * (ray + 0.3f) / 6;
     p.fill(Path::polygon({{x, 0}, {x + 60, 0}, {x + 140, height * 0.8f}, {x + 40, height * 0.8f}}),

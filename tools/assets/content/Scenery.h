@@ -9,8 +9,8 @@ namespace assets::scenery {
 void sky(Painter& p, float horizon);
 // Rolling hills across the whole width, `waves` humps, their tops `amplitude` above `base`.
 void hills(Painter& p, float base, float amplitude, int waves, float phase, Color4F colour);
-// Sky, two rows of hills and grass below `horizon`.
-void meadow(Painter& p, float horizon);
+// Sky, two rows of hills and grass below `horizon`, the far hills and the ground in the given colours.
+void meadow(Painter& p, float horizon, Color4F farHills, Color4F ground);
 void pond(Painter& p, Vec2 centre, float radiusX, float radiusY);
 // A road band from `top` down to `top + height` with dashed middle line.
 void road(Painter& p, float top, float height);

@@ -51,18 +51,22 @@ Picture logo() {
   return picture;
 }
 
+// Shown centred: what lies within 426 pixels of the middle is seen on every screen.
 Picture menuBackground() {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
-  scenery::meadow(p, 470);
-  scenery::pond(p, {kScreenWidth * 0.5f, 560}, 380, 60);
-  sun(p, {110, 100}, 52);
-  cloud(p, {420, 90}, 170);
-  cloud(p, {820, 140}, 210);
+  float middle = kScreenWidth / 2.f;
+  scenery::meadow(p, 470, rgb(0x8fd66b), kGreen);
+  scenery::pond(p, {middle, 560}, 380, 60);
+  sun(p, {middle - 300, 100}, 52);
+  cloud(p, {middle - 150, 90}, 170);
+  cloud(p, {middle + 250, 140}, 210);
+  cloud(p, {middle + 600, 80}, 150);
   // Flowers on the banks, left and right of the pond.
   for (int i = 0; i < 6; ++i) {
-    float x = i < 3 ? 50.f + i * 45.f : kScreenWidth - 50.f - (i - 3) * 45.f;
-    flower(p, {x, 530.f + (i % 3) * 35.f}, 16, i % 2 ? kPink : kYellow);
+    float offset = 390.f + (i % 3) * 45.f;
+    flower(p, {i < 3 ? middle - offset : middle + offset, 530.f + (i % 3) * 35.f}, 16,
+           i % 2 ? kPink : kYellow);
   }
   return picture;
 }
@@ -71,7 +75,7 @@ Picture brandBackground() {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
   backdrop(p, rgb(0xfff6e0), rgb(0xffd9b3));
-  for (int i = 0; i < 14; ++i) {
+  for (int i = 0; i < kScreenWidth / 80; ++i) {
     heart(p, {60.f + i * 80.f, 40.f + (i % 3) * 10.f}, 30, withAlpha(kPink, 0.5f), 0);
     starShape(p, {100.f + i * 80.f, 610.f - (i % 2) * 12.f}, 14, withAlpha(kYellow, 0.7f), 0);
   }

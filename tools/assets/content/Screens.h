@@ -4,8 +4,9 @@
 
 namespace assets {
 
-// Full-screen pictures are this wide: they cover the 852-point design width and wider screens up to 16:9.
-inline constexpr int kScreenWidth = 1140;
+// Full-screen pictures are this wide: they cover the 852-point design width and every wider screen
+// the game keeps, up to 21:9 (1494 points).
+inline constexpr int kScreenWidth = 1500;
 inline constexpr int kScreenHeight = 640;
 
 // Backgrounds and logo pictures of the screens (logo, menu, settings, edition).

@@ -36,11 +36,13 @@ void exhaust(Painter& p, float x, float y, float length) {
   p.shape(Path::roundedRect(x, y, length, 10, 5), kGrey, 3);
 }
 
+// The two road tiles follow each other as the road scrolls: the hills, the road and the grass run on
+// from either tile into the other; only the trees and houses between the edges differ.
 Picture roadTile(bool withHouses) {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
   scenery::sky(p, kRoadTop);
-  scenery::hills(p, kRoadTop - 30, 60, 3, withHouses ? 1.f : 2.5f, rgb(0x8fd66b));
+  scenery::hills(p, kRoadTop - 30, 60, 4, 2.5f, rgb(0x8fd66b));
   for (float x : {190.f, 560.f, 930.f}) {
     if (withHouses) {
       scenery::building(p, {x, kRoadTop - 4}, 130, 150, x < 500 ? kCream : rgb(0xffd7e8),
@@ -50,6 +52,7 @@ Picture roadTile(bool withHouses) {
     }
   }
   cloud(p, {withHouses ? 380.f : 700.f, 110}, 170);
+  cloud(p, {withHouses ? 1180.f : 1420.f, 150}, 130);
   scenery::road(p, kRoadTop, 135);
   p.fill(Path::rect(0, kRoadTop + 135, kScreenWidth, kScreenHeight), kGreen);
   p.line({{0, kRoadTop + 135}, {static_cast<float>(kScreenWidth), kRoadTop + 135}}, 4, kInk);

@@ -25,7 +25,7 @@ Picture kitchenTile(bool shelves) {
     p.fill(Path::rect(stripe * 60.f + 20, 0, 20, 520), withAlpha(shelves ? kOrange : kSky, 0.25f));
   }
   if (shelves) {
-    for (float x : {250.f, 850.f}) {
+    for (float x : {250.f, 850.f, 1100.f}) {
       p.shape(Path::rect(x - 120, 230, 240, 14), kBrown, 4);
       for (int jar = 0; jar < 3; ++jar) {
         p.shape(Path::roundedRect(x - 100 + jar * 70.f, 166, 54, 64, 10), withAlpha(kGlass, 0.9f), 4);

@@ -56,8 +56,9 @@ Picture groundTile() {
   scenery::hills(p, 400, 70, 2, 1.3f, rgb(0x8fd66b));
   scenery::hills(p, 470, 40, 3, 0.2f, kGreen);
   p.fill(Path::polygon({{470, 640}, {520, 500}, {620, 500}, {670, 640}}), rgb(0xe8c98a));
-  for (float x : {120.f, 300.f, 840.f, 1010.f}) grass(p, {x, 600}, 40);
-  for (float x : {210.f, 760.f, 940.f}) flower(p, {x, 560}, 14, x < 500 ? kPink : kYellow);
+  for (float x : {120.f, 300.f, 840.f, 1010.f, 1220.f, 1420.f}) grass(p, {x, 600}, 40);
+  for (float x : {210.f, 760.f, 940.f, 1130.f, 1330.f})
+    flower(p, {x, 560}, 14, x < 500 || x > 1200 ? kPink : kYellow);
   return picture;
 }
 
@@ -251,7 +252,7 @@ void animateCastle(LevelKit& kit) {
   for (auto [name, at] : {std::pair{"torchleft", Vec2(128, 196)}, {"torchright", Vec2(252, 196)}}) {
     for (int frame = 1; frame <= 2; ++frame) {
       kit.frame(std::string(name) + "_0" + std::to_string(frame) + ".png", at + Vec2(0, -4), 28, 60,
-                [at, frame](Painter& p) { torch(p, at, frame); });
+                [at = at, frame](Painter& p) { torch(p, at, frame); });
     }
     kit.anim()[name] = housePart(kit, at + Vec2(0, -4), 2, 0.3);
   }

@@ -20,11 +20,12 @@ Picture seaTile(bool rocks) {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
   scenery::underwater(p);
-  for (float x : {160.f, 430.f, 720.f, 980.f}) scenery::seaweed(p, {x, 610}, rocks ? 120.f : 170.f, 10);
+  for (float x : {160.f, 430.f, 720.f, 980.f, 1240.f})
+    scenery::seaweed(p, {x, 610}, rocks ? 120.f : 170.f, 10);
   if (rocks) {
-    for (float x : {300.f, 850.f}) p.shape(Path::ellipse({x, 600}, 70, 40), rgb(0x8a8fa0), 4);
+    for (float x : {300.f, 850.f, 1380.f}) p.shape(Path::ellipse({x, 600}, 70, 40), rgb(0x8a8fa0), 4);
   } else {
-    for (float x : {290.f, 590.f, 880.f}) starShape(p, {x, 598}, 20, kOrange, 3);
+    for (float x : {290.f, 590.f, 880.f, 1120.f, 1400.f}) starShape(p, {x, 598}, 20, kOrange, 3);
   }
   return picture;
 }
@@ -32,7 +33,7 @@ Picture seaTile(bool rocks) {
 Picture seaMenu() {
   Picture picture = seaTile(true);
   Painter p(picture);
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < kScreenWidth / 90; ++i) {
     float x = 80.f + i * 90, y = 120.f + (i * 53) % 260;
     p.stroke(Path::circle({x, y}, 8.f + i % 3 * 4), 3, withAlpha(kWhite, 0.7f));
   }

@@ -1,5 +1,7 @@
 // Plants: an apple tree, a sunflower and a fir tree, animated by the generic list (rain,
 // clouds, turning rays, falling apples, a buzzing bee, a spinning star).
+#include <vector>
+
 #include "content/Art.h"
 #include "content/Catalogue.h"
 #include "content/Cuts.h"
@@ -14,26 +16,31 @@ namespace {
 using namespace art;
 using namespace generic;
 
-Picture meadowTile(bool trees) {
+// A pale spring meadow, so that the green leaves and crowns of the parts stand out on it, with
+// trees standing at `trees` (x) or flowers when there are none.
+Picture meadowTile(const std::vector<float>& trees) {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
-  scenery::meadow(p, 430);
-  if (trees) {
-    for (float x : {170.f, 980.f}) scenery::tree(p, {x, 520}, 200);
+  scenery::meadow(p, 430, rgb(0xd6f2bd), rgb(0xb8e595));
+  if (!trees.empty()) {
+    for (float x : trees) scenery::tree(p, {x, 520}, 200);
   } else {
-    for (int i = 0; i < 8; ++i)
+    for (int i = 0; i < kScreenWidth / 120; ++i)
       flower(p, {140.f + i * 120, 560.f + (i % 2) * 30}, 15, i % 3 ? kPink : kYellow);
   }
-  for (float x : {90.f, 420.f, 700.f, 1050.f}) grass(p, {x, 610}, 36, kDarkGreen);
+  for (float x : {90.f, 420.f, 700.f, 1050.f, 1320.f}) grass(p, {x, 610}, 36, kDarkGreen);
   return picture;
 }
 
+// Shown centred on the main menu.
 Picture forest() {
-  Picture picture = meadowTile(true);
+  float middle = kScreenWidth / 2.f;
+  Picture picture = meadowTile({middle - 330, middle + 330});
   Painter p(picture);
-  sun(p, {560, 110}, 56);
-  cloud(p, {300, 90}, 160);
-  cloud(p, {840, 130}, 190);
+  sun(p, {middle - 10, 110}, 56);
+  cloud(p, {middle - 270, 90}, 160);
+  cloud(p, {middle + 270, 130}, 190);
+  cloud(p, {middle - 620, 120}, 150);
   return picture;
 }
 
@@ -235,8 +242,10 @@ CategoryDesign treesCategory() {
   category.levelsPlist = "trees_levels.plist";
   category.colour = kGreen;
   category.menuBackground = forest;
-  category.firstTile = [] { return meadowTile(true); };
-  category.secondTile = [] { return meadowTile(false); };
+  // The play screen shows the tiles from their left edge, its silhouette in the middle and the
+  // parts in two columns beside it: the one tree stands beyond all of them, seen on wide screens.
+  category.firstTile = [] { return meadowTile({1080}); };
+  category.secondTile = [] { return meadowTile({}); };
   category.levels = {appleTree(), sunflower(), fir()};
   category.groups = {3};
   category.menuSheet = 3;
