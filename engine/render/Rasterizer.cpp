@@ -111,16 +111,25 @@ inline std::uint32_t sampleNearest(const TextureView& t, int x, int y) {
 }
 
 // std::lround for |value| < 2^31 (halves away from zero), without the library call: the
-// fraction is exact in double, so every result is lround's.
+// fraction is exact in double, so every result is lround's. No branches: a row's fraction is as
+// likely above a half as below.
 inline std::int32_t roundToInt(double value) {
   auto whole = static_cast<std::int64_t>(value);
   double fraction = value - static_cast<double>(whole);
-  if (fraction >= 0.5) {
-    ++whole;
-  } else if (fraction <= -0.5) {
-    --whole;
-  }
+  whole += static_cast<std::int64_t>(fraction >= 0.5) - static_cast<std::int64_t>(fraction <= -0.5);
   return static_cast<std::int32_t>(whole);
+}
+
+// static_cast<int>(std::ceil(value)) as x86-64 converts it (out of range and NaN: INT_MIN), without
+// the emulated rounding SSE2 falls back on.
+inline int ceilToInt(float value) {
+#if defined(__SSE2__)
+  int whole = _mm_cvttss_si32(_mm_set_ss(value));  // towards zero
+  bool inRange = whole != std::numeric_limits<int>::min();
+  return whole + static_cast<int>(inRange && value > static_cast<float>(whole));
+#else
+  return static_cast<int>(std::ceil(value));
+#endif
 }
 
 inline bool isWhole(double value) {
@@ -197,8 +206,12 @@ void Rasterizer::scanConvex(const Vec2* corners, int count, SpanFunction&& span)
     const Vec2& b = corners[i + 1 < count ? i + 1 : 0];
     edges[i] = {a.x, a.y, b.y, b.x - a.x, b.y - a.y};
   }
-  int rowBegin = std::max(clipY0_, static_cast<int>(std::ceil(minY - 0.5f)));
-  int rowEnd = std::min(clipY1_, static_cast<int>(std::ceil(maxY - 0.5f)));
+  // The first pixel whose centre is at or past a coordinate (the general scan: by the library).
+  auto firstPixel = [this](float coordinate) {
+    return fastPaths_ ? ceilToInt(coordinate - 0.5f) : static_cast<int>(std::ceil(coordinate - 0.5f));
+  };
+  int rowBegin = std::max(clipY0_, firstPixel(minY));
+  int rowEnd = std::min(clipY1_, firstPixel(maxY));
   // Which edges cross a row centre changes only where the centre passes a corner: the crossing
   // edges are listed once for each band of rows between corners, and a row works out only those.
   int crossing[kMaxCorners];
@@ -231,8 +244,8 @@ void Rasterizer::scanConvex(const Vec2* corners, int count, SpanFunction&& span)
         right = std::max(right, x);
       }
       if (left > right) continue;
-      int x0 = std::max(clipX0_, static_cast<int>(std::ceil(left - 0.5f)));
-      int x1 = std::min(clipX1_, static_cast<int>(std::ceil(right - 0.5f)));
+      int x0 = std::max(clipX0_, firstPixel(left));
+      int x1 = std::min(clipX1_, firstPixel(right));
       if (x0 < x1) batch[batchCount++] = {y, x0, x1};
     }
 #if defined(__SSE2__)
@@ -403,19 +416,19 @@ inline __m128i bilinearPair(__m128i topLeft, __m128i topRight, __m128i bottomLef
 }
 
 // The texel pairs of two pixels read from their rows (each pointer at the pair's left texel), as
-// bilinearPair takes them; false when all eight texels are clear and the pixels add nothing.
+// bilinearPair takes them; false when all eight texels are clear: the pixels add nothing and blend to
+// what is there.
 inline bool loadPairs(const std::uint32_t* topP, const std::uint32_t* bottomP, const std::uint32_t* topQ,
                       const std::uint32_t* bottomQ, __m128i (&texels)[4]) {
   auto pairAt = [](const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
   __m128i top = _mm_unpacklo_epi32(pairAt(topP), pairAt(topQ));  // left p, left q, right p, right q
   __m128i bottom = _mm_unpacklo_epi32(pairAt(bottomP), pairAt(bottomQ));
   const __m128i zero = _mm_setzero_si128();
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(top, bottom), zero)) == 0xffff) return false;
   texels[0] = _mm_unpacklo_epi8(top, zero);
   texels[1] = _mm_unpackhi_epi8(top, zero);
   texels[2] = _mm_unpacklo_epi8(bottom, zero);
   texels[3] = _mm_unpackhi_epi8(bottom, zero);
-  return true;
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(top, bottom), zero)) != 0xffff;
 }
 
 // A filtered sample (16-bit lanes) into the frame pixel.
@@ -537,7 +550,10 @@ void filteredSpanTurned(std::uint32_t* row, int x0, int x1, const TextureView& t
     const std::uint32_t* topP = source.pixels + (fv >> 16) * source.width + (fu >> 16);
     const std::uint32_t* topQ = source.pixels + (fvQ >> 16) * source.width + (fuQ >> 16);
     __m128i texels[4];
-    if (loadPairs(topP, topP + source.width, topQ, topQ + source.width, texels)) {
+    bool seen = loadPairs(topP, topP + source.width, topQ, topQ + source.width, texels);
+    // Clear texels add nothing; a small spark's clear corners cost more in skips that go the
+    // wrong way than in sums of nothing, so additive pairs are always drawn.
+    if (seen || Mode == BlendMode::Additive) {
       __m128i fx = weights.pair((fu >> 8) & 0xff, (fuQ >> 8) & 0xff);
       __m128i fy = weights.pair((fv >> 8) & 0xff, (fvQ >> 8) & 0xff);
       putFilteredPair<landingFor<Mode, Modulated>(false), Modulated>(
