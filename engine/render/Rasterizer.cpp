@@ -304,15 +304,53 @@ void Rasterizer::drawTexturedTriangle(const TextureView& texture, const Vertex c
 
 namespace {
 
+#if defined(__SSE2__)
+// Four texels a step, each tinted and put as put<Mode> puts it: the alpha blend is
+// src + dst * (255 - src.a) / 255 with blendAlpha's word-wide add, which also gives src at alpha 255
+// and dst for a clear texel.
+template <BlendMode Mode, bool Modulated>
+int straightRunFast(std::uint32_t* out, const std::uint32_t* in, int count, std::uint32_t modulate) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i modulate16 = _mm_unpacklo_epi64(SsePixel::widen(modulate), SsePixel::widen(modulate));
+  auto alphas = [](__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xff), 0xff);
+  };
+  int i = 0;
+  for (; i + 3 < count; i += 4) {
+    auto* to = reinterpret_cast<__m128i*>(out + i);
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), dst = _mm_loadu_si128(to);
+    __m128i low = _mm_unpacklo_epi8(src, zero), high = _mm_unpackhi_epi8(src, zero);
+    if constexpr (Modulated) {
+      low = SsePixel::scale(low, modulate16), high = SsePixel::scale(high, modulate16);
+      src = _mm_packus_epi16(low, high);
+    }
+    if constexpr (Mode == BlendMode::Additive) {
+      _mm_storeu_si128(to, _mm_adds_epu8(src, dst));
+    } else {
+      __m128i underLow = SsePixel::scale(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, alphas(low)));
+      __m128i underHigh = SsePixel::scale(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, alphas(high)));
+      _mm_storeu_si128(to, _mm_add_epi32(src, _mm_packus_epi16(underLow, underHigh)));
+    }
+  }
+  return i;
+}
+#endif
+
 // A run of texels read left to right from one texture row (unscaled, unturned, unflipped).
 template <BlendMode Mode, bool Modulated>
-void straightRun(std::uint32_t* out, const std::uint32_t* in, int count, bool opaque,
-                 std::uint32_t modulate) {
+void straightRun(std::uint32_t* out, const std::uint32_t* in, int count, bool opaque, std::uint32_t modulate,
+                 bool fast) {
   if (Mode == BlendMode::Alpha && !Modulated && opaque) {
     std::copy(in, in + count, out);
     return;
   }
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (fast) i = straightRunFast<Mode, Modulated>(out, in, count, modulate);
+#else
+  (void)fast;
+#endif
+  for (; i < count; ++i) {
     std::uint32_t texel = in[i];
     if constexpr (Modulated) texel = modulatePixel(texel, modulate);
     put<Mode>(out[i], texel);
@@ -321,7 +359,7 @@ void straightRun(std::uint32_t* out, const std::uint32_t* in, int count, bool op
 
 template <BlendMode Mode, bool Modulated>
 void exactSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, int iu, int iv, int du, int dv,
-               std::uint32_t modulate) {
+               std::uint32_t modulate, bool fast) {
   if (du == 1 && dv == 0 && iv >= t.regionY && iv < t.regionY + t.regionHeight) {
     // Texels outside the region repeat its edge; the inside is one contiguous run.
     int regionEnd = t.regionX + t.regionWidth;
@@ -334,7 +372,7 @@ void exactSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, int iu,
       put<Mode>(row[x], texel);
     }
     straightRun<Mode, Modulated>(row + insideBegin, texels + iu + (insideBegin - x0), insideEnd - insideBegin,
-                                 t.opaque, modulate);
+                                 t.opaque, modulate, fast);
     for (int x = insideEnd; x < x1; ++x) {
       std::uint32_t texel = texels[regionEnd - 1];
       if constexpr (Modulated) texel = modulatePixel(texel, modulate);
@@ -706,7 +744,7 @@ void texturedSpan(std::uint32_t* row, int x0, int x1, const SpanSampling& s, dou
   const TextureView& t = s.texture;
   if (s.mayBeExact && isWhole(u) && isWhole(v)) {
     exactSpan<Mode, Modulated>(row, x0, x1, t, roundToInt(u), roundToInt(v), roundToInt(s.dudx),
-                               roundToInt(s.dvdx), s.modulate);
+                               roundToInt(s.dvdx), s.modulate, s.fast);
     return;
   }
   std::int32_t fu = roundToInt(u * 65536.0), fv = roundToInt(v * 65536.0);
