@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -111,6 +112,8 @@ std::string program() {
 
 // Runs the program in a window on its script, fresh data each time; reads its log as it comes, so
 // the first frame is timed when the program reports it.
+// Without a script the program runs as a child starts it, and is asked to close (SIGTERM, which SDL
+// turns into a quit) once it has shown its first frame.
 Run runProgram(const std::string& script, int mode) {
   std::string data = (std::filesystem::temp_directory_path() / "mossberry-bench-window").string();
   std::filesystem::remove_all(data);
@@ -120,14 +123,18 @@ Run runProgram(const std::string& script, int mode) {
   Run run;
   int errors = -1;
   auto start = Clock::now();
-  pid_t pid = spawn({program(), "--data", data, "--script", script}, environment, errors);
+  std::vector<std::string> arguments = {program(), "--data", data};
+  if (!script.empty()) arguments.insert(arguments.end(), {"--script", script});
+  pid_t pid = spawn(arguments, environment, errors);
   if (pid < 0) return run;
   std::string log;
   char buffer[4096];
   for (ssize_t got; (got = read(errors, buffer, sizeof buffer)) > 0;) {
     log.append(buffer, static_cast<std::size_t>(got));
-    if (run.firstFrameMs < 0 && log.find("[SdlWindow] first frame shown") != std::string::npos)
+    if (run.firstFrameMs < 0 && log.find("[SdlWindow] first frame shown") != std::string::npos) {
       run.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+      if (script.empty()) kill(pid, SIGTERM);
+    }
   }
   close(errors);
   int status = 0;
@@ -149,10 +156,11 @@ bool ready(benchmark::State& state) {
   return true;
 }
 
-// Process start to the first frame on the screen (the script ends the program right after it).
-void BM_WindowStartToFirstFrame(benchmark::State& state) {
+// Process start to the first frame on the screen, the program run on `script` ("" for none), in
+// the present mode of the benchmark's argument.
+void startToFirstFrame(benchmark::State& state, const std::string& script) {
   if (!ready(state)) return;
-  static const std::string script = writeScript("mossberry-bench-first-frame.txt", "wait 0.016\n");
+  std::vector<double> times;
   for (auto _ : state) {
     Run run = runProgram(script, static_cast<int>(state.range(0)));
     if (!run.ended || run.firstFrameMs < 0) {
@@ -160,9 +168,33 @@ void BM_WindowStartToFirstFrame(benchmark::State& state) {
       return;
     }
     state.SetIterationTime(run.firstFrameMs / 1000.0);
+    times.push_back(run.firstFrameMs);
   }
+  // On a shared machine a few runs wait for a core: the median and the fastest run say more than
+  // the mean.
+  std::sort(times.begin(), times.end());
+  state.counters["median_ms"] = times[times.size() / 2];
+  state.counters["fastest_ms"] = times.front();
+}
+
+// A scripted run (the script ends the program right after its first frame). Each scripted frame
+// waits for the picture loads asked for before it, as in the tests.
+void BM_WindowStartToFirstFrame(benchmark::State& state) {
+  static const std::string script = writeScript("mossberry-bench-first-frame.txt", "wait 0.016\n");
+  startToFirstFrame(state, script);
 }
 BENCHMARK(BM_WindowStartToFirstFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+
+// The program as a child starts it, without a script: nothing waits for the loader thread.
+void BM_WindowStartToFirstFrameUnscripted(benchmark::State& state) {
+  startToFirstFrame(state, "");
+}
+BENCHMARK(BM_WindowStartToFirstFrameUnscripted)
     ->Arg(0)
     ->Arg(1)
     ->UseManualTime()

@@ -98,6 +98,7 @@ bool DesktopRunner::openWindow() {
 
 // The game ends as on the phone: the scene exits, the sound stops, the settings are on disk.
 void DesktopRunner::shutDown() {
+  engine::JavaVm::isRunning();  // a run that never called the host does not end while the VM is being made
   auto* director = engine::Director::getInstance();
   director->setDrawHook(nullptr);
   // A game sent to the background has stopped its frames; the ending needs one more.

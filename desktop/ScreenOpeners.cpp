@@ -1,5 +1,7 @@
 #include "ScreenOpeners.h"
 
+#include "ShowcaseScenes.h"
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -56,6 +58,10 @@ const std::vector<ScreenOpener>& ScreenOpeners::all() {
   static const std::vector<ScreenOpener> openers = {
       {"levelmenu", "the level menu of the first category", openLevelMenu},
       {"picker", "the sub-category picker of the first category with groups", openPicker},
+      {"banner", "the animated sibling-game banner", ShowcaseScenes::banner},
+      {"loading", "the loading screen of the first level, then its play screen", ShowcaseScenes::loading},
+      {"boxstrip", "the prize-box strip picture, horizontal and vertical", ShowcaseScenes::boxStrip},
+      {"controlbutton", "a control button in a scroll view", ShowcaseScenes::controlButton},
   };
   return openers;
 }

@@ -1,8 +1,5 @@
 #include "prizes/LoadPrize.h"
 
-#include "engine/actions/FadeActions.h"
-#include "engine/actions/RepeatActions.h"
-#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
 #include "engine/core/Director.h"
@@ -17,6 +14,7 @@
 #include "prizes/NewReceivedPrizeScene.h"
 #include "prizes/PrizeDraw.h"
 #include "puzzle/HelloWorld.h"
+#include "shell/LoadingLabel.h"
 #include "shell/NativeInterface.h"
 
 namespace {
@@ -24,8 +22,6 @@ namespace {
 constexpr const char* kModelList = "hd/Parts/carsList.plist";
 constexpr const char* kTickKey = "loadPrizeTick";
 constexpr const char* kLoadTimerKey = "loadTimer";
-constexpr const char* kLoadingFont = "fonts/Teslic Document Cyr Normal.ttf";
-constexpr float kLoadingFade = 1;
 constexpr float kLoadTimerDelay = 0.1f;
 constexpr const char* kPreloadTextures[] = {"hd/bg_prizes.jpg", "prizes_.png"};
 
@@ -102,14 +98,7 @@ void LoadPrize::addProgressScreen() {
 }
 
 void LoadPrize::addLoadingText() {
-  const engine::Size window = engine::Director::getInstance()->getWinSize();
-  engine::Label* text = engine::Label::create("Loading...", kLoadingFont, window.height / 10);
-  text->setColor(engine::Color3B(255, 255, 0));
-  text->setPosition(window.width / 2, window.height / 2);
-  addChild(text, 1, kBackgroundTag);
-  engine::FadeIn* fadeIn = engine::FadeIn::create(kLoadingFade);
-  text->runAction(engine::RepeatForever::create(
-      engine::Sequence::create(fadeIn, engine::FadeIn::create(kLoadingFade)->reverse())));
+  if (engine::Label* text = LoadingLabel::create()) addChild(text, 1, kBackgroundTag);
 }
 
 // --- Entering and the tick -------------------------------------------------------------------------

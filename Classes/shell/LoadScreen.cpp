@@ -181,7 +181,7 @@ void LoadScreen::loadMenuTextures() {
   scheduleOnce([](float) { decodeMenuPicturesAhead(); }, kDecodeAheadKey, 0);
 }
 
-// On the loader thread, not waited for.
+// Asks the loader thread for every other picture of the main menu; nothing waits for them.
 void LoadScreen::decodeMenuPicturesAhead() {
   auto* textures = engine::TextureCache::getInstance();
   for (const std::string& file : HelloWorld::pictureFiles()) {

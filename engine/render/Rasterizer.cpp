@@ -111,16 +111,25 @@ inline std::uint32_t sampleNearest(const TextureView& t, int x, int y) {
 }
 
 // std::lround for |value| < 2^31 (halves away from zero), without the library call: the
-// fraction is exact in double, so every result is lround's.
+// fraction is exact in double, so every result is lround's. No branches: a row's fraction is as
+// likely above a half as below.
 inline std::int32_t roundToInt(double value) {
   auto whole = static_cast<std::int64_t>(value);
   double fraction = value - static_cast<double>(whole);
-  if (fraction >= 0.5) {
-    ++whole;
-  } else if (fraction <= -0.5) {
-    --whole;
-  }
+  whole += static_cast<std::int64_t>(fraction >= 0.5) - static_cast<std::int64_t>(fraction <= -0.5);
   return static_cast<std::int32_t>(whole);
+}
+
+// static_cast<int>(std::ceil(value)) as x86-64 converts it (out of range and NaN: INT_MIN), without
+// the emulated rounding SSE2 falls back on.
+inline int ceilToInt(float value) {
+#if defined(__SSE2__)
+  int whole = _mm_cvttss_si32(_mm_set_ss(value));  // towards zero
+  bool inRange = whole != std::numeric_limits<int>::min();
+  return whole + static_cast<int>(inRange && value > static_cast<float>(whole));
+#else
+  return static_cast<int>(std::ceil(value));
+#endif
 }
 
 inline bool isWhole(double value) {
@@ -197,22 +206,58 @@ void Rasterizer::scanConvex(const Vec2* corners, int count, SpanFunction&& span)
     const Vec2& b = corners[i + 1 < count ? i + 1 : 0];
     edges[i] = {a.x, a.y, b.y, b.x - a.x, b.y - a.y};
   }
-  int rowBegin = std::max(clipY0_, static_cast<int>(std::ceil(minY - 0.5f)));
-  int rowEnd = std::min(clipY1_, static_cast<int>(std::ceil(maxY - 0.5f)));
-  for (int y = rowBegin; y < rowEnd; ++y) {
-    float yc = y + 0.5f;
-    float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-    for (int i = 0; i < count; ++i) {
-      const Edge& e = edges[i];
-      if ((yc < e.ay) == (yc < e.by)) continue;  // edge does not cross this row centre
-      float x = e.ax + (yc - e.ay) * e.dx / e.dy;
-      left = std::min(left, x);
-      right = std::max(right, x);
+  // The first pixel whose centre is at or past a coordinate (the general scan: by the library).
+  auto firstPixel = [this](float coordinate) {
+    return fastPaths_ ? ceilToInt(coordinate - 0.5f) : static_cast<int>(std::ceil(coordinate - 0.5f));
+  };
+  int rowBegin = std::max(clipY0_, firstPixel(minY));
+  int rowEnd = std::min(clipY1_, firstPixel(maxY));
+  // Which edges cross a row centre changes only where the centre passes a corner: the crossing
+  // edges are listed once for each band of rows between corners, and a row works out only those.
+  int crossing[kMaxCorners];
+  int crossingCount = 0;
+  float bandEnd = std::numeric_limits<float>::lowest();  // the list holds for centres below it
+  // The rows' ends are found for a batch of rows before any is drawn: each row's chain of float
+  // steps is independent of the others', so they overlap instead of waiting on the drawing.
+  constexpr int kBatch = 32;
+  struct Span {
+    int y, x0, x1;
+  } batch[kBatch];
+  for (int batchBegin = rowBegin; batchBegin < rowEnd; batchBegin += kBatch) {
+    int batchCount = 0;
+    for (int y = batchBegin; y < std::min(rowEnd, batchBegin + kBatch); ++y) {
+      float yc = y + 0.5f;
+      if (!fastPaths_ || !(yc < bandEnd)) {  // the general scan lists them on every row
+        crossingCount = 0;
+        bandEnd = std::numeric_limits<float>::max();
+        for (int i = 0; i < count; ++i) {
+          const Edge& e = edges[i];
+          if ((yc < e.ay) != (yc < e.by)) crossing[crossingCount++] = i;
+          if (yc < e.ay) bandEnd = std::min(bandEnd, e.ay);
+        }
+      }
+      float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+      for (int k = 0; k < crossingCount; ++k) {
+        const Edge& e = edges[crossing[k]];
+        float x = e.ax + (yc - e.ay) * e.dx / e.dy;
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+      if (left > right) continue;
+      int x0 = std::max(clipX0_, firstPixel(left));
+      int x1 = std::min(clipX1_, firstPixel(right));
+      if (x0 < x1) batch[batchCount++] = {y, x0, x1};
     }
-    if (left > right) continue;
-    int x0 = std::max(clipX0_, static_cast<int>(std::ceil(left - 0.5f)));
-    int x1 = std::min(clipX1_, static_cast<int>(std::ceil(right - 0.5f)));
-    if (x0 < x1) span(y, x0, x1);
+#if defined(__SSE2__)
+    // A small sprite's rows are scattered over a frame larger than the cache: ask for both ends
+    // of every row of the batch at once rather than wait for each in turn.
+    for (int i = 0; i < batchCount; ++i) {
+      const std::uint32_t* pixels = target_->row(batch[i].y);
+      _mm_prefetch(reinterpret_cast<const char*>(pixels + batch[i].x0), _MM_HINT_T0);
+      _mm_prefetch(reinterpret_cast<const char*>(pixels + batch[i].x1 - 1), _MM_HINT_T0);
+    }
+#endif
+    for (int i = 0; i < batchCount; ++i) span(batch[i].y, batch[i].x0, batch[i].x1);
   }
 }
 
@@ -338,6 +383,8 @@ struct FilterWeights {
     static const FilterWeights weights;
     return weights;
   }
+  // The fraction of pixel p in the low four lanes and that of pixel q in the high four.
+  __m128i pair(std::uint32_t p, std::uint32_t q) const { return _mm_unpacklo_epi64(take[p], take[q]); }
 };
 
 // A bilinear sample from two texel pairs (left, right) of two rows, the weights looked up: the same
@@ -353,6 +400,37 @@ inline __m128i bilinearWeighted(const std::uint32_t* rowA, const std::uint32_t* 
   return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, keep), _mm_mullo_epi16(b, take)), 8);
 }
 
+// Two bilinear samples side by side (16-bit lanes, the first pixel low): the left and right texels
+// of each row, the horizontal fractions fx and the vertical ones fy of both pixels. The products
+// and shifts are bilinearWeighted's, lane for lane.
+inline __m128i bilinearPair(__m128i topLeft, __m128i topRight, __m128i bottomLeft, __m128i bottomRight,
+                            __m128i fx, __m128i fy) {
+  const __m128i whole = _mm_set1_epi16(256);
+  __m128i restX = _mm_sub_epi16(whole, fx);
+  __m128i t =
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(topLeft, restX), _mm_mullo_epi16(topRight, fx)), 8);
+  __m128i b =
+      _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(bottomLeft, restX), _mm_mullo_epi16(bottomRight, fx)), 8);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, _mm_sub_epi16(whole, fy)), _mm_mullo_epi16(b, fy)),
+                        8);
+}
+
+// The texel pairs of two pixels read from their rows (each pointer at the pair's left texel), as
+// bilinearPair takes them; false when all eight texels are clear: the pixels add nothing and blend to
+// what is there.
+inline bool loadPairs(const std::uint32_t* topP, const std::uint32_t* bottomP, const std::uint32_t* topQ,
+                      const std::uint32_t* bottomQ, __m128i (&texels)[4]) {
+  auto pairAt = [](const std::uint32_t* p) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)); };
+  __m128i top = _mm_unpacklo_epi32(pairAt(topP), pairAt(topQ));  // left p, left q, right p, right q
+  __m128i bottom = _mm_unpacklo_epi32(pairAt(bottomP), pairAt(bottomQ));
+  const __m128i zero = _mm_setzero_si128();
+  texels[0] = _mm_unpacklo_epi8(top, zero);
+  texels[1] = _mm_unpackhi_epi8(top, zero);
+  texels[2] = _mm_unpacklo_epi8(bottom, zero);
+  texels[3] = _mm_unpackhi_epi8(bottom, zero);
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(top, bottom), zero)) != 0xffff;
+}
+
 // A filtered sample (16-bit lanes) into the frame pixel.
 template <BlendMode Mode, bool Modulated>
 [[gnu::always_inline]] inline void putFiltered(std::uint32_t& dst, __m128i texel, __m128i modulate16) {
@@ -366,40 +444,133 @@ template <BlendMode Mode, bool Modulated>
   }
 }
 
+// How filtered samples land in the frame: tinted, then added, blended or (opaque texels, no tint)
+// copied.
+enum class Landing { Additive, Alpha, Copy };
+
+template <BlendMode Mode, bool Modulated>
+constexpr Landing landingFor(bool opaque) {
+  if (Mode == BlendMode::Additive) return Landing::Additive;
+  return !Modulated && opaque ? Landing::Copy : Landing::Alpha;
+}
+
+// Two filtered samples (bilinearPair's lanes) into two neighbouring frame pixels, each as putFiltered
+// puts it: the alpha blend is src + dst * (255 - src.a) / 255 with the word-wide add of blendAlpha,
+// which also gives src at alpha 255 and dst for a clear texel.
+template <Landing How, bool Modulated>
+[[gnu::always_inline]] inline void putFilteredPair(std::uint32_t* dst, __m128i texels, __m128i modulate16) {
+  if constexpr (Modulated) texels = SsePixel::scale(texels, modulate16);
+  auto* out = reinterpret_cast<__m128i*>(dst);
+  __m128i packed = _mm_packus_epi16(texels, texels);
+  if constexpr (How == Landing::Copy) {
+    _mm_storel_epi64(out, packed);
+  } else if constexpr (How == Landing::Additive) {
+    _mm_storel_epi64(out, _mm_adds_epu8(packed, _mm_loadl_epi64(out)));
+  } else {
+    __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(texels, 0xff), 0xff);
+    __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    __m128i under = SsePixel::scale(_mm_unpacklo_epi8(_mm_loadl_epi64(out), _mm_setzero_si128()), keep);
+    _mm_storel_epi64(out, _mm_add_epi32(packed, _mm_packus_epi16(under, under)));
+  }
+}
+
 // A pixel whose texels reach past the region's edge: the clamping path.
 template <BlendMode Mode, bool Modulated>
 [[gnu::noinline]] void filteredEdgePixel(std::uint32_t& dst, const TextureView& t, std::int32_t fu,
                                          std::int32_t fv, std::uint32_t modulate) {
   std::uint32_t texel = sampleBilinear(t, fu, fv);
+  if (texel == 0) return;  // clear: adds nothing, blends to what is there
   if constexpr (Modulated) texel = modulatePixel(texel, modulate);
   put<Mode>(dst, texel);
 }
 
+// One filtered pixel of a turned row.
 template <BlendMode Mode, bool Modulated>
-void filteredSpanGeneral(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu,
-                         std::int32_t fv, std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate) {
+[[gnu::always_inline]] inline void filteredPixel(std::uint32_t& dst, const FilterSource& source,
+                                                 const FilterWeights& weights, const TextureView& t,
+                                                 std::int32_t fu, std::int32_t fv, std::uint32_t modulate,
+                                                 __m128i modulate16) {
+  int tx = fu >> 16, ty = fv >> 16;
+  if (!source.insideX(tx) || !source.insideY(ty)) {
+    filteredEdgePixel<Mode, Modulated>(dst, t, fu, fv, modulate);
+    return;
+  }
+  const std::uint32_t* rowA = source.pixels + ty * source.width + tx;
+  const std::uint32_t* rowB = rowA + source.width;
+  if ((rowA[0] | rowA[1] | rowB[0] | rowB[1]) == 0) return;  // clear texels add nothing
+  std::uint32_t fy = (fv >> 8) & 0xff;
+  __m128i texel =
+      bilinearWeighted(rowA, rowB, weights.across[(fu >> 8) & 0xff], weights.keep[fy], weights.take[fy]);
+  putFiltered<Mode, Modulated>(dst, texel, modulate16);
+}
+
+// Where along a span of `count` pixels every texel pair lies inside the region, as offsets from
+// its start: [first, last), empty when there is none or the 32-bit steps would not hold. The
+// coordinates move one way, so the inside pixels are one run; the outside ones at its ends are few
+// (a sprite's edge), and the run is found by stepping in from both ends.
+struct InsideRun {
+  int first = 0, last = 0;
+
+  InsideRun(const FilterSource& source, std::int32_t fu, std::int32_t fv, std::int32_t dfu, std::int32_t dfv,
+            int count) {
+    auto holds = [count](std::int32_t f, std::int32_t step) {
+      std::int64_t end = f + static_cast<std::int64_t>(step) * count;
+      return end >= std::numeric_limits<std::int32_t>::min() &&
+             end <= std::numeric_limits<std::int32_t>::max();
+    };
+    if (!holds(fu, dfu) || !holds(fv, dfv)) return;
+    auto inside = [&](int k) {
+      auto whole = [k](std::int32_t f, std::int32_t step) {
+        return static_cast<int>((f + static_cast<std::int64_t>(step) * k) >> 16);
+      };
+      return source.insideX(whole(fu, dfu)) && source.insideY(whole(fv, dfv));
+    };
+    while (first < count && !inside(first)) ++first;
+    last = count;
+    while (last > first && !inside(last - 1)) --last;
+  }
+};
+
+// A turned row (u and v both step): the pixels whose texels lie inside the region two at a time
+// without a check, those at its ends one by one.
+template <BlendMode Mode, bool Modulated>
+void filteredSpanTurned(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu,
+                        std::int32_t fv, std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate) {
   const FilterSource source(t);
   const FilterWeights& weights = FilterWeights::get();
   const __m128i modulate16 = SsePixel::widen(modulate);
-  for (int x = x0; x < x1; ++x, fu += dfu, fv += dfv) {
-    int tx = fu >> 16, ty = fv >> 16;
-    if (!source.insideX(tx) || !source.insideY(ty)) {
-      filteredEdgePixel<Mode, Modulated>(row[x], t, fu, fv, modulate);
-      continue;
+  const __m128i modulatePair = _mm_unpacklo_epi64(modulate16, modulate16);
+  const InsideRun inside(source, fu, fv, dfu, dfv, x1 - x0);
+  const int insideBegin = x0 + inside.first, insideEnd = x0 + inside.last;
+  int x = x0;
+  for (; x < insideBegin; ++x, fu += dfu, fv += dfv)
+    filteredPixel<Mode, Modulated>(row[x], source, weights, t, fu, fv, modulate, modulate16);
+  for (; x + 1 < insideEnd; x += 2) {
+    std::int32_t fuQ = fu + dfu, fvQ = fv + dfv;
+    const std::uint32_t* topP = source.pixels + (fv >> 16) * source.width + (fu >> 16);
+    const std::uint32_t* topQ = source.pixels + (fvQ >> 16) * source.width + (fuQ >> 16);
+    __m128i texels[4];
+    bool seen = loadPairs(topP, topP + source.width, topQ, topQ + source.width, texels);
+    // Clear texels add nothing; a small spark's clear corners cost more in skips that go the
+    // wrong way than in sums of nothing, so additive pairs are always drawn.
+    if (seen || Mode == BlendMode::Additive) {
+      __m128i fx = weights.pair((fu >> 8) & 0xff, (fuQ >> 8) & 0xff);
+      __m128i fy = weights.pair((fv >> 8) & 0xff, (fvQ >> 8) & 0xff);
+      putFilteredPair<landingFor<Mode, Modulated>(false), Modulated>(
+          row + x, bilinearPair(texels[0], texels[1], texels[2], texels[3], fx, fy), modulatePair);
     }
-    const std::uint32_t* rowA = source.pixels + ty * source.width + tx;
-    const std::uint32_t* rowB = rowA + source.width;
-    if ((rowA[0] | rowA[1] | rowB[0] | rowB[1]) == 0) continue;  // clear texels add nothing
-    std::uint32_t fy = (fv >> 8) & 0xff;
-    __m128i texel =
-        bilinearWeighted(rowA, rowB, weights.across[(fu >> 8) & 0xff], weights.keep[fy], weights.take[fy]);
-    putFiltered<Mode, Modulated>(row[x], texel, modulate16);
+    fu = fuQ + dfu, fv = fvQ + dfv;
   }
+  for (; x < x1; ++x, fu += dfu, fv += dfv)
+    filteredPixel<Mode, Modulated>(row[x], source, weights, t, fu, fv, modulate, modulate16);
 }
 
 // An upright row (the texture is not turned, so v is the same across it): the two texel rows and
-// the vertical weights are fixed, and only u steps. Each pixel is the general path's.
-template <BlendMode Mode, bool Modulated>
+// the vertical weights are fixed, and only u steps. The pixels whose texels lie inside the region
+// go two at a time without a check, or four at one texel per pixel (a picture at a fractional
+// position), where the horizontal weights are fixed too and they read two runs of texels; those at
+// the row's ends go one by one. Each pixel is the general path's.
+template <BlendMode Mode, bool Modulated, Landing How>
 void filteredSpanUpright(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu,
                          std::int32_t fv, std::int32_t dfu, std::uint32_t modulate) {
   const FilterSource source(t);
@@ -410,44 +581,98 @@ void filteredSpanUpright(std::uint32_t* row, int x0, int x1, const TextureView& 
   }
   const FilterWeights& weights = FilterWeights::get();
   const __m128i modulate16 = SsePixel::widen(modulate);
+  const __m128i modulatePair = _mm_unpacklo_epi64(modulate16, modulate16);
   const std::uint32_t fy = (fv >> 8) & 0xff;
   const __m128i keep = weights.keep[fy], take = weights.take[fy];
   const std::uint32_t* rowA = source.pixels + ty * source.width;
   const std::uint32_t* rowB = rowA + source.width;
-  const bool opaqueCopy = Mode == BlendMode::Alpha && !Modulated && t.opaque;
-  for (int x = x0; x < x1; ++x, fu += dfu) {
-    int tx = fu >> 16;
+  auto onePixel = [&](int x, std::int32_t u) {
+    int tx = u >> 16;
     if (!source.insideX(tx)) {
-      filteredEdgePixel<Mode, Modulated>(row[x], t, fu, fv, modulate);
-      continue;
+      filteredEdgePixel<Mode, Modulated>(row[x], t, u, fv, modulate);
+      return;
     }
-    if (!opaqueCopy && (rowA[tx] | rowA[tx + 1] | rowB[tx] | rowB[tx + 1]) == 0) continue;
-    __m128i texel = bilinearWeighted(rowA + tx, rowB + tx, weights.across[(fu >> 8) & 0xff], keep, take);
-    if (opaqueCopy) {
+    if (How != Landing::Copy && (rowA[tx] | rowA[tx + 1] | rowB[tx] | rowB[tx + 1]) == 0) return;
+    __m128i texel = bilinearWeighted(rowA + tx, rowB + tx, weights.across[(u >> 8) & 0xff], keep, take);
+    if (How == Landing::Copy) {
       row[x] = SsePixel::narrow(texel);  // opaque texels filter to opaque: nothing shows through
     } else {
       putFiltered<Mode, Modulated>(row[x], texel, modulate16);
     }
+  };
+  const InsideRun inside(source, fu, fv, dfu, 0, x1 - x0);
+  const int insideBegin = x0 + inside.first, insideEnd = x0 + inside.last;
+  int x = x0;
+  for (; x < insideBegin; ++x, fu += dfu) onePixel(x, fu);
+  if (dfu == 0x10000) {
+    const __m128i fx = weights.take[(fu >> 8) & 0xff];
+    const __m128i zero = _mm_setzero_si128();
+    auto run = [](const std::uint32_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
+    for (; x + 3 < insideEnd; x += 4, fu += 4 * 0x10000) {
+      int tx = fu >> 16;
+      __m128i topLeft = run(rowA + tx), topRight = run(rowA + tx + 1);
+      __m128i bottomLeft = run(rowB + tx), bottomRight = run(rowB + tx + 1);
+      if (How != Landing::Copy &&
+          _mm_movemask_epi8(_mm_cmpeq_epi8(
+              _mm_or_si128(_mm_or_si128(topLeft, topRight), _mm_or_si128(bottomLeft, bottomRight)), zero)) ==
+              0xffff)
+        continue;
+      putFilteredPair<How, Modulated>(
+          row + x,
+          bilinearPair(_mm_unpacklo_epi8(topLeft, zero), _mm_unpacklo_epi8(topRight, zero),
+                       _mm_unpacklo_epi8(bottomLeft, zero), _mm_unpacklo_epi8(bottomRight, zero), fx, take),
+          modulatePair);
+      putFilteredPair<How, Modulated>(
+          row + x + 2,
+          bilinearPair(_mm_unpackhi_epi8(topLeft, zero), _mm_unpackhi_epi8(topRight, zero),
+                       _mm_unpackhi_epi8(bottomLeft, zero), _mm_unpackhi_epi8(bottomRight, zero), fx, take),
+          modulatePair);
+    }
   }
+  for (; x + 1 < insideEnd; x += 2) {
+    std::int32_t fuQ = fu + dfu;
+    int txP = fu >> 16, txQ = fuQ >> 16;
+    __m128i texels[4];
+    if (loadPairs(rowA + txP, rowB + txP, rowA + txQ, rowB + txQ, texels)) {
+      __m128i fx = weights.pair((fu >> 8) & 0xff, (fuQ >> 8) & 0xff);
+      putFilteredPair<How, Modulated>(
+          row + x, bilinearPair(texels[0], texels[1], texels[2], texels[3], fx, take), modulatePair);
+    }
+    fu = fuQ + dfu;
+  }
+  for (; x < x1; ++x, fu += dfu) onePixel(x, fu);
 }
 #endif
 
+// Every pixel by the plain arithmetic of sampleBilinear, modulatePixel and the blends: what the
+// fast spans are checked against, and the path where SSE2 is missing.
 template <BlendMode Mode, bool Modulated>
-void filteredSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu, std::int32_t fv,
-                  std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate, bool fast) {
-#if defined(__SSE2__)
-  if (fast && dfv == 0) {
-    filteredSpanUpright<Mode, Modulated>(row, x0, x1, t, fu, fv, dfu, modulate);
-  } else {
-    filteredSpanGeneral<Mode, Modulated>(row, x0, x1, t, fu, fv, dfu, dfv, modulate);
-  }
-#else
-  (void)fast;
+void filteredSpanReference(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu,
+                           std::int32_t fv, std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate) {
   for (int x = x0; x < x1; ++x, fu += dfu, fv += dfv) {
     std::uint32_t texel = sampleBilinear(t, fu, fv);
     if constexpr (Modulated) texel = modulatePixel(texel, modulate);
     put<Mode>(row[x], texel);
   }
+}
+
+template <BlendMode Mode, bool Modulated>
+void filteredSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, std::int32_t fu, std::int32_t fv,
+                  std::int32_t dfu, std::int32_t dfv, std::uint32_t modulate, bool fast) {
+#if defined(__SSE2__)
+  if (!fast) {
+    filteredSpanReference<Mode, Modulated>(row, x0, x1, t, fu, fv, dfu, dfv, modulate);
+  } else if (dfv != 0) {
+    filteredSpanTurned<Mode, Modulated>(row, x0, x1, t, fu, fv, dfu, dfv, modulate);
+  } else if (landingFor<Mode, Modulated>(t.opaque) == Landing::Copy) {
+    filteredSpanUpright<Mode, Modulated, Landing::Copy>(row, x0, x1, t, fu, fv, dfu, modulate);
+  } else {
+    filteredSpanUpright<Mode, Modulated, landingFor<Mode, Modulated>(false)>(row, x0, x1, t, fu, fv, dfu,
+                                                                             modulate);
+  }
+#else
+  (void)fast;
+  filteredSpanReference<Mode, Modulated>(row, x0, x1, t, fu, fv, dfu, dfv, modulate);
 #endif
 }
 

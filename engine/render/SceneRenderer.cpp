@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/scene/Label.h"
 #include "engine/scene/LayerColor.h"
@@ -80,7 +81,11 @@ void SceneRenderer::installRenderTextureDrawer() {
 }
 
 void SceneRenderer::renderScreen(Node* root, FrameBuffer& frame, const Size& visibleSize) {
-  frame.clear({0, 0, 0, 255});
+  if (!root) {
+    frame.clear({0, 0, 0, 255});
+    return;
+  }
+  clearsScreen_ = true;
   render(root, frame, screenTransform(visibleSize, frame.width(), frame.height()));
 }
 
@@ -103,8 +108,11 @@ void SceneRenderer::walkTwice(FrameBuffer& frame, Walk&& walk) {
   measuring_ = true;
   firstShown_ = 0;
   drawCounter_ = 0;
+  covered_ = false;
   walk();
   measuring_ = false;
+  // The screen's black shows only where no picture hides the whole frame.
+  if (std::exchange(clearsScreen_, false) && !covered_) frame.clear({0, 0, 0, 255});
   drawCounter_ = 0;
   walk();
   target_ = nullptr;
@@ -137,7 +145,7 @@ void SceneRenderer::visitChildren(Node& node, const AffineTransform& nodeToPixel
   if (drawSelf) {
     std::size_t index = drawCounter_++;
     if (measuring_) {
-      if (clipDepth_ == 0 && coversFrame(node, nodeToPixels)) firstShown_ = index;
+      if (clipDepth_ == 0 && coversFrame(node, nodeToPixels)) firstShown_ = index, covered_ = true;
     } else if (index >= firstShown_) {
       drawNode(node, nodeToPixels);
     }

@@ -76,7 +76,9 @@ class SceneRenderer {
   bool measuring_ = false;
   std::size_t drawCounter_ = 0;
   std::size_t firstShown_ = 0;
-  int clipDepth_ = 0;  // inside a clipped view: nothing there hides the frame
+  bool covered_ = false;       // the measuring walk found a picture that hides the whole frame
+  bool clearsScreen_ = false;  // the next walk draws a screen: black under what does not hide it
+  int clipDepth_ = 0;          // inside a clipped view: nothing there hides the frame
 };
 
 }  // namespace engine

@@ -35,6 +35,27 @@ void fillRandom(FrameBuffer& frame, std::mt19937& random) {
   std::copy(texels.begin(), texels.end(), frame.data());
 }
 
+// The frame drawn from one background by the general code ([0]) and by the fast paths ([1]).
+template <typename Draw>
+std::array<FrameBuffer, 2> drawBothWays(const FrameBuffer& background, Draw&& draw) {
+  std::array<FrameBuffer, 2> frames;
+  for (int fast = 0; fast < 2; ++fast) {
+    frames[fast] = background;
+    Rasterizer raster;
+    raster.begin(frames[fast]);
+    raster.setFastPaths(fast == 1);
+    draw(raster);
+  }
+  return frames;
+}
+
+int pixelsDiffering(const FrameBuffer& a, const FrameBuffer& b) {
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
+  return differing;
+}
+
 // An upright rectangle (scaled, maybe mirrored) or one turned by `angle`, over texels [u0, u1) x [v0, v1).
 void placedQuad(Vertex out[4], Vec2 centre, Vec2 size, float angle, Rect texels, bool mirrored) {
   float c = std::cos(angle), s = std::sin(angle);
@@ -47,29 +68,61 @@ void placedQuad(Vertex out[4], Vec2 centre, Vec2 size, float angle, Rect texels,
   out[3] = {centre - ax + ay, {u0, texels.getMinY()}};
 }
 
+// How a case tints its quads: not at all, by a premultiplied colour, or by a colour brighter than
+// its alpha (particles that do not premultiply), whose blend carries from one channel into the next.
+enum class Tint { None, Premultiplied, Bright };
+
 struct DrawCase {
   const char* name;
   float angle;  // 0: upright, the fast rows
   float scale;  // on screen pixels per texel
   bool opaque;  // the texture, and the view's opaque flag
-  bool modulated;
+  Tint tint;
   BlendMode blend;
   bool subRegion;  // a frame of a sheet: filtering clamps to it
   bool mirrored;
+  bool exactSize = false;  // quads exactly scale x the texels, at fractional positions
 };
 
+constexpr BlendMode kAlpha = BlendMode::Alpha, kAdditive = BlendMode::Additive;
+constexpr Tint kPlain = Tint::None, kTinted = Tint::Premultiplied, kBright = Tint::Bright;
+
 const DrawCase kDrawCases[] = {
-    {"upright_opaque_enlarged", 0, 2.37f, true, false, BlendMode::Alpha, false, false},
-    {"upright_opaque_shrunk", 0, 0.61f, true, false, BlendMode::Alpha, false, false},
-    {"upright_alpha_enlarged", 0, 1.7f, false, false, BlendMode::Alpha, false, false},
-    {"upright_alpha_tinted", 0, 1.3f, false, true, BlendMode::Alpha, false, false},
-    {"upright_opaque_faded", 0, 3.1f, true, true, BlendMode::Alpha, false, false},
-    {"upright_additive_tinted", 0, 0.8f, false, true, BlendMode::Additive, false, false},
-    {"upright_sheet_frame", 0, 1.9f, false, false, BlendMode::Alpha, true, false},
-    {"upright_mirrored", 0, 1.45f, false, true, BlendMode::Alpha, true, true},
-    {"turned_additive_tinted", 0.7f, 0.55f, false, true, BlendMode::Additive, false, false},
-    {"turned_alpha", 2.2f, 1.6f, false, false, BlendMode::Alpha, true, false},
+    {"upright_opaque_enlarged", 0, 2.37f, true, kPlain, kAlpha, false, false},
+    {"upright_opaque_shrunk", 0, 0.61f, true, kPlain, kAlpha, false, false},
+    {"upright_alpha_enlarged", 0, 1.7f, false, kPlain, kAlpha, false, false},
+    {"upright_alpha_tinted", 0, 1.3f, false, kTinted, kAlpha, false, false},
+    {"upright_alpha_bright", 0, 1.3f, false, kBright, kAlpha, false, false},
+    {"upright_opaque_faded", 0, 3.1f, true, kTinted, kAlpha, false, false},
+    {"upright_additive_tinted", 0, 0.8f, false, kTinted, kAdditive, false, false},
+    {"upright_sheet_frame", 0, 1.9f, false, kPlain, kAlpha, true, false},
+    {"upright_mirrored", 0, 1.45f, false, kTinted, kAlpha, true, true},
+    {"upright_tiny", 0, 0.09f, false, kTinted, kAlpha, false, false},
+    {"upright_huge", 0, 9.5f, false, kTinted, kAdditive, false, false},
+    {"texel_per_pixel_opaque", 0, 1, true, kPlain, kAlpha, false, false, true},
+    {"texel_per_pixel_alpha", 0, 1, false, kPlain, kAlpha, false, false, true},
+    {"texel_per_pixel_tinted", 0, 1, false, kTinted, kAlpha, false, false, true},
+    {"texel_per_pixel_additive", 0, 1, false, kBright, kAdditive, false, false, true},
+    {"texel_per_pixel_sheet_frame", 0, 1, false, kTinted, kAlpha, true, false, true},
+    {"texel_per_pixel_mirrored", 0, 1, true, kPlain, kAlpha, true, true, true},
+    {"turned_additive_tinted", 0.7f, 0.55f, false, kTinted, kAdditive, false, false},
+    {"turned_additive_plain", 0.4f, 1.2f, false, kPlain, kAdditive, false, false},
+    {"turned_alpha", 2.2f, 1.6f, false, kPlain, kAlpha, true, false},
+    {"turned_alpha_tinted", 1.1f, 0.9f, false, kTinted, kAlpha, false, false},
+    {"turned_alpha_bright", 0.3f, 2.1f, false, kBright, kAlpha, false, false},
+    {"turned_opaque", 0.9f, 1.3f, true, kPlain, kAlpha, false, false},
+    {"turned_tiny", 0.8f, 0.12f, false, kTinted, kAdditive, false, false},
+    {"turned_huge", 0.25f, 8.0f, false, kTinted, kAlpha, true, false},
 };
+
+// The tint of the i-th quad: opacities from nearly clear to opaque.
+std::uint32_t tintFor(Tint tint, int i) {
+  const std::uint8_t alphas[] = {255, 1, 128, 254, static_cast<std::uint8_t>(60 + 6 * i)};
+  std::uint8_t alpha = alphas[i % 5];
+  if (tint == Tint::None) return kWhite;
+  if (tint == Tint::Bright) return FrameBuffer::pack(250, 200, 255, alpha);
+  return FrameBuffer::premultiply({200, 140, 255, alpha});
+}
 
 void PrintTo(const DrawCase& c, std::ostream* out) {
   *out << c.name;
@@ -91,68 +144,63 @@ TEST_P(RasterizerFastPathTest, FastSpansMatchTheGeneralOnesBitForBit) {
   FrameBuffer background(96, 80);
   fillRandom(background, random);
 
-  FrameBuffer frames[2];
-  for (int fast = 0; fast < 2; ++fast) {
-    frames[fast] = background;
-    Rasterizer raster;
-    raster.begin(frames[fast]);
-    raster.setFastPaths(fast == 1);
+  std::array<FrameBuffer, 2> frames = drawBothWays(background, [&](Rasterizer& raster) {
     raster.setClip(3, 2, 90, 77);  // rows cut short at both ends
     std::mt19937 placing(99);
     std::uniform_real_distribution<float> where(-10, 100), jitter(-0.49f, 0.49f);
     for (int i = 0; i < 30; ++i) {
       Vertex quad[4];
-      Vec2 size(region.size.width * c.scale + jitter(placing),
-                region.size.height * c.scale + jitter(placing));
+      float jitterX = jitter(placing), jitterY = jitter(placing);
+      Vec2 size(region.size.width * c.scale, region.size.height * c.scale);
+      if (!c.exactSize) size = size + Vec2(jitterX, jitterY);
       placedQuad(quad, {where(placing), where(placing)}, size, c.angle * static_cast<float>(i % 3), region,
                  c.mirrored);
-      std::uint32_t modulate =
-          c.modulated ? FrameBuffer::premultiply({200, 140, 255, static_cast<std::uint8_t>(60 + 6 * i)})
-                      : kWhite;
-      raster.drawTexturedQuad(view, quad, modulate, c.blend);
+      raster.drawTexturedQuad(view, quad, tintFor(c.tint, i), c.blend);
     }
-  }
-  int differing = 0;
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 96; ++x) differing += frames[0].pixel(x, y) != frames[1].pixel(x, y);
-  EXPECT_EQ(differing, 0) << c.name;
+  });
+  EXPECT_EQ(pixelsDiffering(frames[0], frames[1]), 0) << c.name;
   // The quads really drew something.
-  int changed = 0;
-  for (int y = 0; y < 80; ++y)
-    for (int x = 0; x < 96; ++x) changed += frames[1].pixel(x, y) != background.pixel(x, y);
-  EXPECT_GT(changed, 500) << c.name;
+  EXPECT_GT(pixelsDiffering(frames[1], background), c.scale < 0.2f ? 40 : 500) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RasterizerFastPathTest, ::testing::ValuesIn(kDrawCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A colour veil over the frame (every alpha from nearly clear to nearly opaque, additive too), on
-// rows of every length and start, so that both the four-pixel steps and the leftovers are drawn.
+// Convex shapes for the scan: corners between rows and on row centres, a sharp turn, a sliver, eight
+// corners, and shapes reaching past the frame on every side.
+struct Shape {
+  const char* name;
+  std::vector<Vec2> corners;
+};
+
+const Shape kShapes[] = {
+    {"triangle", {{0.3f, 0.2f}, {60.7f, 11.4f}, {7.1f, 39.9f}}},
+    {"corners_on_row_centres", {{2.5f, 3.5f}, {50.5f, 3.5f}, {58.5f, 20.5f}, {30.5f, 36.5f}, {4.5f, 22.5f}}},
+    {"sharp_turn", {{3.2f, 10.2f}, {58.1f, 10.7f}, {6.1f, 34.9f}}},
+    {"sliver", {{1.2f, 1.7f}, {59.9f, 38.2f}, {58.7f, 38.9f}}},
+    {"octagon",
+     {{20, 2.2f}, {41, 2.2f}, {56.3f, 12}, {56.3f, 28}, {41, 37.8f}, {20, 37.8f}, {4.7f, 28}, {4.7f, 12}}},
+    {"past_every_border", {{-20.4f, 20.1f}, {30.2f, -15.7f}, {80.6f, 19.8f}, {31.1f, 55.3f}}},
+};
+
+// A colour veil over each shape (every alpha from nearly clear to opaque, additive too), on rows of
+// every length and start, so that both the four-pixel steps and the leftovers are drawn, and the
+// edges listed once per band of rows find the pixels the general scan does.
 TEST(RasterizerFastPath, FlatFillsMatchTheGeneralOnesBitForBit) {
   std::mt19937 random(7);
   FrameBuffer background(61, 40);
   fillRandom(background, random);
-  for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
-    for (int alpha : {1, 15, 128, 254, 255}) {
-      std::uint32_t colour = FrameBuffer::premultiply({90, 200, 30, static_cast<std::uint8_t>(alpha)});
-      FrameBuffer frames[2];
-      for (int fast = 0; fast < 2; ++fast) {
-        frames[fast] = background;
-        Rasterizer raster;
-        raster.begin(frames[fast]);
-        raster.setFastPaths(fast == 1);
-        Vec2 triangle[3] = {{0.3f, 0.2f}, {60.7f, 11.4f}, {7.1f, 39.9f}};
-        raster.fillConvex(triangle, 3, colour, blend);
+  for (const Shape& shape : kShapes) {
+    for (BlendMode blend : {BlendMode::Alpha, BlendMode::Additive}) {
+      for (int alpha : {1, 15, 128, 254, 255}) {
+        std::uint32_t colour = FrameBuffer::premultiply({90, 200, 30, static_cast<std::uint8_t>(alpha)});
+        std::array<FrameBuffer, 2> frames = drawBothWays(background, [&](Rasterizer& raster) {
+          raster.fillConvex(shape.corners.data(), static_cast<int>(shape.corners.size()), colour, blend);
+        });
+        EXPECT_EQ(pixelsDiffering(frames[0], frames[1]), 0)
+            << shape.name << " alpha " << alpha << (blend == BlendMode::Additive ? " additive" : "");
+        EXPECT_GT(pixelsDiffering(frames[1], background), 30) << shape.name << " alpha " << alpha;
       }
-      int differing = 0, changed = 0;
-      for (int y = 0; y < 40; ++y) {
-        for (int x = 0; x < 61; ++x) {
-          differing += frames[0].pixel(x, y) != frames[1].pixel(x, y);
-          changed += frames[1].pixel(x, y) != background.pixel(x, y);
-        }
-      }
-      EXPECT_EQ(differing, 0) << "alpha " << alpha << (blend == BlendMode::Additive ? " additive" : "");
-      EXPECT_GT(changed, 300) << "alpha " << alpha;
     }
   }
 }

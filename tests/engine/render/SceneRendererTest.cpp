@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GoldenImage.h"
 #include "engine/actions/Waves.h"
 #include "engine/base/Random.h"
@@ -264,6 +266,40 @@ TEST_F(SceneRendererTest, WhatAFullFramePictureHidesIsSkippedOnlyWhenItReallyHid
     FrameBuffer frame = render(root);
     EXPECT_EQ(frame.straightPixel(0, 0).r > 0, c.redAtCorner) << c.name;
     EXPECT_GT(frame.straightPixel(32, 32).b, 0) << c.name;
+  }
+}
+
+// The screen is black wherever nothing covers it, whatever its frame held before: the black is left
+// out only under a picture that hides the whole frame.
+TEST_F(SceneRendererTest, TheScreenNeverShowsWhatItsFrameHeldBefore) {
+  std::vector<std::uint32_t> blue(80 * 80, FrameBuffer::pack(0, 0, 255, 255));
+  struct Case {
+    const char* name;
+    float scale;  // 0: no picture at all
+    std::uint8_t opacity;
+    Color4B corner;
+  } cases[] = {
+      {"a picture hiding the frame", 1, 255, {0, 0, 255, 255}},
+      {"a smaller picture", 0.5f, 255, {0, 0, 0, 255}},
+      {"a faded picture", 1, 128, {0, 0, 128, 255}},
+      {"nothing", 0, 255, {0, 0, 0, 255}},
+  };
+  for (const Case& c : cases) {
+    Node* root = Node::create();
+    if (c.scale > 0) {
+      Sprite* cover = Sprite::createWithTexture(Texture2D::createWithPixels(blue, 80, 80, "blue"));
+      cover->setPosition({32, 32});
+      cover->setScale(c.scale);
+      cover->setOpacity(c.opacity);
+      root->addChild(cover);
+    }
+    FrameBuffer fresh(kSide, kSide), used(kSide, kSide);
+    used.clear({255, 0, 255, 255});
+    SceneRenderer renderer;
+    renderer.renderScreen(root, fresh, Size(kSide, kSide));
+    renderer.renderScreen(root, used, Size(kSide, kSide));
+    EXPECT_TRUE(std::equal(fresh.data(), fresh.data() + kSide * kSide, used.data())) << c.name;
+    EXPECT_EQ(used.straightPixel(0, 0), c.corner) << c.name;
   }
 }
 

@@ -156,17 +156,18 @@ void writeCarouselCards(Pack& pack) {
 }
 
 void writeAnimatedBanner(Pack& pack) {
+  // Wide enough for the cars that drive apart on it: 90 points out from 55 either side of the middle.
   auto cloudBanner = [](bool withWords) {
-    Picture picture(400, 130);
+    Picture picture(440, 130);
     Painter p(picture);
-    Path shape = Path::roundedRect(4, 4, 392, 122, 40);
+    Path shape = Path::roundedRect(4, 4, 432, 122, 40);
     p.shape(shape, Paint::linear({0, 0}, rgb(0xc9ecff), {0, 130}, rgb(0x8fd3ff)), 5);
-    cloud(p, {70, 50}, 90, 3);
-    cloud(p, {330, 40}, 80, 3);
+    cloud(p, {76, 50}, 90, 3);
+    cloud(p, {364, 40}, 80, 3);
     if (withWords) {
-      miniCar(p, {110, 85}, 90, kRed);
-      miniCar(p, {290, 85}, 90, kGreen);
-      p.text("Tallies", 40, {200, 52}, kYellow, 4);
+      miniCar(p, {120, 85}, 90, kRed);
+      miniCar(p, {320, 85}, 90, kGreen);
+      p.text("Tallies", 40, {220, 52}, kYellow, 4);
     }
     return picture;
   };
