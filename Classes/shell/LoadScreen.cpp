@@ -5,9 +5,6 @@
 #include "edition/BrandSpriteController.h"
 #include "edition/NetConnector.h"
 #include "edition/UpdateBrandVersionDialog.h"
-#include "engine/actions/FadeActions.h"
-#include "engine/actions/RepeatActions.h"
-#include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/Director.h"
@@ -20,6 +17,7 @@
 #include "puzzle/HelloWorld.h"
 #include "shell/AdDownloader.h"
 #include "shell/ChartBoostHelper.h"
+#include "shell/LoadingLabel.h"
 
 namespace {
 
@@ -87,14 +85,7 @@ bool LoadScreen::initWithKind(SceneEnum kind) {
 
 bool LoadScreen::init() {
   if (!initWithColor(engine::Color4B(0, 0, 0, 255))) return false;
-  const engine::Size window = engine::Director::getInstance()->getWinSize();
-  engine::Label* loading = engine::Label::create("Loading...", kFont, window.height / 10);
-  if (!loading) return true;
-  loading->setColor(engine::Color3B(255, 255, 0));
-  loading->setPosition(engine::Vec2(window.width / 2, window.height / 2));
-  addChild(loading, 1, kTagLogo);
-  loading->runAction(engine::RepeatForever::create(
-      engine::Sequence::create(engine::FadeIn::create(1), engine::FadeOut::create(1))));
+  if (engine::Label* loading = LoadingLabel::create()) addChild(loading, 1, kTagLogo);
   return true;
 }
 

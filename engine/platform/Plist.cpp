@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cstring>
 #include <pugixml.hpp>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
@@ -355,6 +358,7 @@ class DocumentWriter {
 
   int replacedCharacters() const { return replaced_; }
   int nulls() const { return nulls_; }
+  int mergedKeys() const { return mergedKeys_; }
 
  private:
   void element(const Value& value, int depth) {
@@ -379,14 +383,29 @@ class DocumentWriter {
 
   void dict(const ValueMap& map, int depth) {
     if (map.empty()) return line(depth, "<dict/>");
-    line(depth, "<dict>");
+    // Keys that differ only in what XML cannot carry come out alike, and a reader keeps one of them
+    // (its first place, the last value): only that one is written, so the file reads back as written.
+    std::vector<std::pair<std::string, const Value*>> entries;
+    std::unordered_map<std::string, std::size_t> places;
     for (const auto& [key, value] : map) {
       if (value.isNull()) {
         ++nulls_;
         continue;
       }
-      leaf(depth + 1, "key", key);
-      element(value, depth + 1);
+      std::string text;
+      escape(key, text);
+      auto [place, added] = places.try_emplace(text, entries.size());
+      if (added) {
+        entries.emplace_back(std::move(text), &value);
+      } else {
+        entries[place->second].second = &value;
+        ++mergedKeys_;
+      }
+    }
+    line(depth, "<dict>");
+    for (const auto& [text, value] : entries) {
+      escapedLeaf(depth + 1, "key", text);
+      element(*value, depth + 1);
     }
     line(depth, "</dict>");
   }
@@ -405,62 +424,68 @@ class DocumentWriter {
   }
 
   void leaf(int depth, const char* name, std::string_view text) {
+    std::string escaped;
+    escape(text, escaped);
+    escapedLeaf(depth, name, escaped);
+  }
+
+  void escapedLeaf(int depth, const char* name, std::string_view escaped) {
     out_.append(static_cast<std::size_t>(depth), '\t');
     out_ += '<';
     out_ += name;
     out_ += '>';
-    escaped(text);
+    out_ += escaped;
     out_ += "</";
     out_ += name;
     out_ += ">\n";
   }
 
-  // Escapes markup and writes every code point XML 1.0 cannot carry as U+FFFD.
-  void escaped(std::string_view text) {
+  // Appends `text` to `out` with markup escaped and every code point XML 1.0 cannot carry as U+FFFD.
+  void escape(std::string_view text, std::string& out) {
     std::size_t i = 0;
     while (i < text.size()) {
       unsigned char c = static_cast<unsigned char>(text[i]);
       if (c < 0x80) {
-        ascii(static_cast<char>(c));
+        ascii(static_cast<char>(c), out);
         ++i;
         continue;
       }
       std::size_t length = validSequenceLength(text.substr(i));
       if (length == 0) {
-        out_ += "\xEF\xBF\xBD";
+        out += "\xEF\xBF\xBD";
         ++replaced_;
         ++i;
         continue;
       }
-      out_.append(text.substr(i, length));
+      out.append(text.substr(i, length));
       i += length;
     }
   }
 
-  void ascii(char c) {
+  void ascii(char c, std::string& out) {
     switch (c) {
       case '&':
-        out_ += "&amp;";
+        out += "&amp;";
         return;
       case '<':
-        out_ += "&lt;";
+        out += "&lt;";
         return;
       case '>':
-        out_ += "&gt;";
+        out += "&gt;";
         return;
       case '\r':
-        out_ += "&#13;";
+        out += "&#13;";
         return;  // a literal one would be read back as a line feed
       case '\t':
       case '\n':
-        out_ += c;
+        out += c;
         return;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
-          out_ += "\xEF\xBF\xBD";
+          out += "\xEF\xBF\xBD";
           ++replaced_;
         } else {
-          out_ += c;
+          out += c;
         }
     }
   }
@@ -487,6 +512,7 @@ class DocumentWriter {
   std::string out_;
   int replaced_ = 0;
   int nulls_ = 0;
+  int mergedKeys_ = 0;
 };
 
 }  // namespace
@@ -549,6 +575,9 @@ std::string Plist::serialize(const Value& value) {
   }
   if (writer.nulls() > 0)
     warnf(kTag, "left out %d null value(s), which a property list cannot hold", writer.nulls());
+  if (writer.mergedKeys() > 0)
+    warnf(kTag, "left out %d key(s) written alike to another of their dictionary, keeping the last value",
+          writer.mergedKeys());
   return text;
 }
 

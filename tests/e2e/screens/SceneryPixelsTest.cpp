@@ -193,7 +193,7 @@ TEST_F(SceneryPixels, EveryPartStartsWhereItCanBeToldFromTheScenery) {
         part->setVisible(true);
         FrameBuffer shown = draw();
         part->setVisible(false);
-        EXPECT_LE(similarShare(shown, scenery, opaquePixels(*part, width)), 0.4)
+        EXPECT_LE(similarShare(shown, scenery, opaquePixels(*part, width)), 1.0 / 3)
             << level.levelName << " part " << part->getPartId() << " at " << width << " points";
       }
     }

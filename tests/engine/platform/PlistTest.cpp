@@ -296,6 +296,21 @@ TEST_F(PlistFixture, TextXmlCannotCarryIsReplacedAndNullsLeftOutWithOneLineEach)
   EXPECT_EQ(back.at("fine"), Value("yes"));
 }
 
+// Keys that differ only in bytes XML cannot carry come out alike: the file holds the one key a
+// reader keeps (the first place, the last value), so that it reads back as it was written.
+TEST_F(PlistFixture, KeysThatComeOutAlikeAreWrittenOnceWithTheLastValue) {
+  ValueMap map{{std::string("a\xFF", 2), Value(1)}, {"b", Value(2)}, {std::string("a\x01", 2), Value(3)}};
+  std::string written = Plist::serialize(Value(map));
+  EXPECT_EQ(LogCapture::count("alike", "Plist"), 1u);
+  std::size_t keys = 0;
+  for (std::size_t at = written.find("<key>"); at != std::string::npos; at = written.find("<key>", at + 1))
+    ++keys;
+  EXPECT_EQ(keys, 2u) << written;
+  Value back = Plist::parseValue(written, "written");
+  EXPECT_EQ(back, Value(ValueMap{{"a\uFFFD", Value(3)}, {"b", Value(2)}}));
+  EXPECT_EQ(Plist::serialize(back), written);
+}
+
 TEST_F(PlistFixture, AFailedWriteReturnsFalseWithOneLineAndLeavesNoFile) {
   EXPECT_FALSE(Plist::writeMap(ValueMap{{"a", 1}}, dir / "no/such/dir/x.plist"));
   EXPECT_EQ(LogCapture::count("no/such/dir/x.plist", "Plist"), 1u);

@@ -66,7 +66,7 @@ void pond(Painter& p, Vec2 centre, float radiusX, float radiusY) {
 
 void road(Painter& p, float top, float height) {
   float width = static_cast<float>(p.width());
-  p.fill(Path::rect(0, top, width, height), rgb(0x5b5f6b));
+  p.fill(Path::rect(0, top, width, height), rgb(0x7a7f8a));
   p.fill(Path::rect(0, top, width, 8), rgb(0xd9d9d9));
   p.line({{0, top + 1}, {width, top + 1}}, 4, kInk);
   // Dashes about 95 pixels apart, a whole number of them across the tile so that tiles join.

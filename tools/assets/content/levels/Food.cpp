@@ -20,7 +20,7 @@ using namespace generic;
 Picture kitchenTile(bool shelves) {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
-  p.fill(Path::rect(0, 0, kScreenWidth, kScreenHeight), rgb(shelves ? 0xfff0c8 : 0xe8f6ff));
+  p.fill(Path::rect(0, 0, kScreenWidth, kScreenHeight), rgb(shelves ? 0xffe4ad : 0xcde9fb));
   for (int stripe = 0; stripe < kScreenWidth / 60; ++stripe) {
     p.fill(Path::rect(stripe * 60.f + 20, 0, 20, 520), withAlpha(shelves ? kOrange : kSky, 0.25f));
   }
@@ -39,10 +39,11 @@ Picture kitchenTile(bool shelves) {
     p.line({{570, 92}, {570, 268}}, 6, kInk);
     p.line({{472, 180}, {668, 180}}, 6, kInk);
   }
-  p.fill(Path::rect(0, 520, kScreenWidth, 120), rgb(0xc98a4b));
+  // A dark walnut table: the light waffle cone and the cakes stand out on it.
+  p.fill(Path::rect(0, 520, kScreenWidth, 120), rgb(0x9c5f34));
   p.line({{0, 520}, {static_cast<float>(kScreenWidth), 520}}, 5, kInk);
   for (int line = 1; line < 4; ++line) {
-    p.line({{0, 520.f + line * 30}, {static_cast<float>(kScreenWidth), 520.f + line * 30}}, 3, rgb(0xa86d34));
+    p.line({{0, 520.f + line * 30}, {static_cast<float>(kScreenWidth), 520.f + line * 30}}, 3, rgb(0x7f4a26));
   }
   return picture;
 }
