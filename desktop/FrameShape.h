@@ -2,10 +2,10 @@
 
 #include "engine/base/Geometry.h"
 
-// The landscape shapes the game is drawn for, from 4:3 (its 852 x 640 design screen) to 21:9. A window of such a shape is
-// filled by the frame; a narrower window shows a 4:3 frame with black bands above and below, a
-// wider one a 21:9 frame with bands at the sides, so no part starts off the screen and no
-// silhouette is cut.
+// The landscape shapes the game is drawn for, from 4:3 (its 852 x 640 design screen) to 21:9. A window of
+// such a shape is filled by the frame; a narrower window shows a 4:3 frame with black bands above and below,
+// a wider one a 21:9 frame with bands at the sides, so no part starts off the screen and no silhouette is
+// cut.
 //
 //   engine::Rect area = FrameShape::areaIn({640, 960});   // (0, 240) 640 x 480, 853 points across
 class FrameShape {

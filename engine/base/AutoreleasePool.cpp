@@ -11,7 +11,9 @@ AutoreleasePool& AutoreleasePool::current() {
   return pool;
 }
 
-void AutoreleasePool::add(Ref* object) { objects_.push_back(object); }
+void AutoreleasePool::add(Ref* object) {
+  objects_.push_back(object);
+}
 
 void AutoreleasePool::drain() {
   // Releasing may autorelease more objects (a destructor building a replacement): drain until empty.

@@ -10,7 +10,9 @@ namespace {
 std::optional<double> fixedMicroseconds;  // total microseconds since the epoch while set
 }
 
-std::int64_t Clock::unixSeconds() { return timeOfDay().seconds; }
+std::int64_t Clock::unixSeconds() {
+  return timeOfDay().seconds;
+}
 
 TimeOfDay Clock::timeOfDay() {
   if (fixedMicroseconds) {
@@ -30,8 +32,12 @@ void Clock::advance(double seconds) {
   if (fixedMicroseconds && seconds > 0) *fixedMicroseconds += seconds * 1e6;
 }
 
-void Clock::useSystem() { fixedMicroseconds.reset(); }
+void Clock::useSystem() {
+  fixedMicroseconds.reset();
+}
 
-bool Clock::isSet() { return fixedMicroseconds.has_value(); }
+bool Clock::isSet() {
+  return fixedMicroseconds.has_value();
+}
 
 }  // namespace engine

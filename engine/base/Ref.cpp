@@ -12,9 +12,13 @@ namespace {
 std::atomic<std::int64_t> liveObjects{0};
 }  // namespace
 
-Ref::Ref() { ++liveObjects; }
+Ref::Ref() {
+  ++liveObjects;
+}
 
-Ref::~Ref() { --liveObjects; }
+Ref::~Ref() {
+  --liveObjects;
+}
 
 void Ref::retain() {
   assert(referenceCount_ > 0);
@@ -31,6 +35,8 @@ Ref* Ref::autorelease() {
   return this;
 }
 
-std::int64_t Ref::liveObjectCount() { return liveObjects.load(); }
+std::int64_t Ref::liveObjectCount() {
+  return liveObjects.load();
+}
 
 }  // namespace engine

@@ -188,6 +188,59 @@ void Rasterizer::resetClip() {
   clipY1_ = target_ ? target_->height() : 0;
 }
 
+namespace {
+
+// The edges of a convex shape, each from its corner to the next, and where its rows begin and end.
+// Which edges cross a row centre changes only where the centre passes a corner: the crossing edges
+// are listed once for each band of rows between corners, and a row works out only those.
+class ConvexEdges {
+ public:
+  ConvexEdges(const Vec2* corners, int count) : count_(count) {
+    for (int i = 0; i < count; ++i) {
+      const Vec2& a = corners[i];
+      const Vec2& b = corners[i + 1 < count ? i + 1 : 0];
+      edges_[i] = {a.x, a.y, b.y, b.x - a.x, b.y - a.y};
+    }
+  }
+
+  // Where the row whose centre is at `yc` enters and leaves the shape; false where it misses it.
+  // Rows come in order; `relist` lists the crossing edges afresh (the general scan, on every row).
+  bool rowEnds(float yc, bool relist, float& left, float& right) {
+    if (relist || !(yc < bandEnd_)) listCrossing(yc);
+    left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
+    for (int k = 0; k < crossingCount_; ++k) {
+      const Edge& e = edges_[crossing_[k]];
+      float x = e.ax + (yc - e.ay) * e.dx / e.dy;
+      left = std::min(left, x);
+      right = std::max(right, x);
+    }
+    return left <= right;
+  }
+
+ private:
+  struct Edge {
+    float ax, ay, by, dx, dy;
+  };
+
+  void listCrossing(float yc) {
+    crossingCount_ = 0;
+    bandEnd_ = std::numeric_limits<float>::max();
+    for (int i = 0; i < count_; ++i) {
+      const Edge& e = edges_[i];
+      if ((yc < e.ay) != (yc < e.by)) crossing_[crossingCount_++] = i;
+      if (yc < e.ay) bandEnd_ = std::min(bandEnd_, e.ay);
+    }
+  }
+
+  Edge edges_[Rasterizer::kMaxCorners];
+  int count_;
+  int crossing_[Rasterizer::kMaxCorners];
+  int crossingCount_ = 0;
+  float bandEnd_ = std::numeric_limits<float>::lowest();  // the list holds for centres below it
+};
+
+}  // namespace
+
 template <typename SpanFunction>
 void Rasterizer::scanConvex(const Vec2* corners, int count, SpanFunction&& span) {
   if (!target_ || count < 3 || count > kMaxCorners) return;
@@ -197,26 +250,13 @@ void Rasterizer::scanConvex(const Vec2* corners, int count, SpanFunction&& span)
     maxY = std::max(maxY, corners[i].y);
   }
   if (!std::isfinite(minY) || !std::isfinite(maxY)) return;
-  // The edges once, each from its corner to the next: a row reads them without wrapping round.
-  struct Edge {
-    float ax, ay, by, dx, dy;
-  } edges[kMaxCorners];
-  for (int i = 0; i < count; ++i) {
-    const Vec2& a = corners[i];
-    const Vec2& b = corners[i + 1 < count ? i + 1 : 0];
-    edges[i] = {a.x, a.y, b.y, b.x - a.x, b.y - a.y};
-  }
+  ConvexEdges edges(corners, count);
   // The first pixel whose centre is at or past a coordinate (the general scan: by the library).
   auto firstPixel = [this](float coordinate) {
     return fastPaths_ ? ceilToInt(coordinate - 0.5f) : static_cast<int>(std::ceil(coordinate - 0.5f));
   };
   int rowBegin = std::max(clipY0_, firstPixel(minY));
   int rowEnd = std::min(clipY1_, firstPixel(maxY));
-  // Which edges cross a row centre changes only where the centre passes a corner: the crossing
-  // edges are listed once for each band of rows between corners, and a row works out only those.
-  int crossing[kMaxCorners];
-  int crossingCount = 0;
-  float bandEnd = std::numeric_limits<float>::lowest();  // the list holds for centres below it
   // The rows' ends are found for a batch of rows before any is drawn: each row's chain of float
   // steps is independent of the others', so they overlap instead of waiting on the drawing.
   constexpr int kBatch = 32;
@@ -226,28 +266,13 @@ void Rasterizer::scanConvex(const Vec2* corners, int count, SpanFunction&& span)
   for (int batchBegin = rowBegin; batchBegin < rowEnd; batchBegin += kBatch) {
     int batchCount = 0;
     for (int y = batchBegin; y < std::min(rowEnd, batchBegin + kBatch); ++y) {
-      float yc = y + 0.5f;
-      if (!fastPaths_ || !(yc < bandEnd)) {  // the general scan lists them on every row
-        crossingCount = 0;
-        bandEnd = std::numeric_limits<float>::max();
-        for (int i = 0; i < count; ++i) {
-          const Edge& e = edges[i];
-          if ((yc < e.ay) != (yc < e.by)) crossing[crossingCount++] = i;
-          if (yc < e.ay) bandEnd = std::min(bandEnd, e.ay);
-        }
-      }
-      float left = std::numeric_limits<float>::max(), right = std::numeric_limits<float>::lowest();
-      for (int k = 0; k < crossingCount; ++k) {
-        const Edge& e = edges[crossing[k]];
-        float x = e.ax + (yc - e.ay) * e.dx / e.dy;
-        left = std::min(left, x);
-        right = std::max(right, x);
-      }
-      if (left > right) continue;
+      float left, right;
+      if (!edges.rowEnds(y + 0.5f, !fastPaths_, left, right)) continue;
       int x0 = std::max(clipX0_, firstPixel(left));
       int x1 = std::min(clipX1_, firstPixel(right));
       if (x0 < x1) batch[batchCount++] = {y, x0, x1};
     }
+
 #if defined(__SSE2__)
     // A small sprite's rows are scattered over a frame larger than the cache: ask for both ends
     // of every row of the batch at once rather than wait for each in turn.
@@ -279,15 +304,53 @@ void Rasterizer::drawTexturedTriangle(const TextureView& texture, const Vertex c
 
 namespace {
 
+#if defined(__SSE2__)
+// Four texels a step, each tinted and put as put<Mode> puts it: the alpha blend is
+// src + dst * (255 - src.a) / 255 with blendAlpha's word-wide add, which also gives src at alpha 255
+// and dst for a clear texel.
+template <BlendMode Mode, bool Modulated>
+int straightRunFast(std::uint32_t* out, const std::uint32_t* in, int count, std::uint32_t modulate) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+  const __m128i modulate16 = _mm_unpacklo_epi64(SsePixel::widen(modulate), SsePixel::widen(modulate));
+  auto alphas = [](__m128i pixels16) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels16, 0xff), 0xff);
+  };
+  int i = 0;
+  for (; i + 3 < count; i += 4) {
+    auto* to = reinterpret_cast<__m128i*>(out + i);
+    __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i)), dst = _mm_loadu_si128(to);
+    __m128i low = _mm_unpacklo_epi8(src, zero), high = _mm_unpackhi_epi8(src, zero);
+    if constexpr (Modulated) {
+      low = SsePixel::scale(low, modulate16), high = SsePixel::scale(high, modulate16);
+      src = _mm_packus_epi16(low, high);
+    }
+    if constexpr (Mode == BlendMode::Additive) {
+      _mm_storeu_si128(to, _mm_adds_epu8(src, dst));
+    } else {
+      __m128i underLow = SsePixel::scale(_mm_unpacklo_epi8(dst, zero), _mm_sub_epi16(full, alphas(low)));
+      __m128i underHigh = SsePixel::scale(_mm_unpackhi_epi8(dst, zero), _mm_sub_epi16(full, alphas(high)));
+      _mm_storeu_si128(to, _mm_add_epi32(src, _mm_packus_epi16(underLow, underHigh)));
+    }
+  }
+  return i;
+}
+#endif
+
 // A run of texels read left to right from one texture row (unscaled, unturned, unflipped).
 template <BlendMode Mode, bool Modulated>
-void straightRun(std::uint32_t* out, const std::uint32_t* in, int count, bool opaque,
-                 std::uint32_t modulate) {
+void straightRun(std::uint32_t* out, const std::uint32_t* in, int count, bool opaque, std::uint32_t modulate,
+                 bool fast) {
   if (Mode == BlendMode::Alpha && !Modulated && opaque) {
     std::copy(in, in + count, out);
     return;
   }
-  for (int i = 0; i < count; ++i) {
+  int i = 0;
+#if defined(__SSE2__)
+  if (fast) i = straightRunFast<Mode, Modulated>(out, in, count, modulate);
+#else
+  (void)fast;
+#endif
+  for (; i < count; ++i) {
     std::uint32_t texel = in[i];
     if constexpr (Modulated) texel = modulatePixel(texel, modulate);
     put<Mode>(out[i], texel);
@@ -296,7 +359,7 @@ void straightRun(std::uint32_t* out, const std::uint32_t* in, int count, bool op
 
 template <BlendMode Mode, bool Modulated>
 void exactSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, int iu, int iv, int du, int dv,
-               std::uint32_t modulate) {
+               std::uint32_t modulate, bool fast) {
   if (du == 1 && dv == 0 && iv >= t.regionY && iv < t.regionY + t.regionHeight) {
     // Texels outside the region repeat its edge; the inside is one contiguous run.
     int regionEnd = t.regionX + t.regionWidth;
@@ -309,7 +372,7 @@ void exactSpan(std::uint32_t* row, int x0, int x1, const TextureView& t, int iu,
       put<Mode>(row[x], texel);
     }
     straightRun<Mode, Modulated>(row + insideBegin, texels + iu + (insideBegin - x0), insideEnd - insideBegin,
-                                 t.opaque, modulate);
+                                 t.opaque, modulate, fast);
     for (int x = insideEnd; x < x1; ++x) {
       std::uint32_t texel = texels[regionEnd - 1];
       if constexpr (Modulated) texel = modulatePixel(texel, modulate);
@@ -681,7 +744,7 @@ void texturedSpan(std::uint32_t* row, int x0, int x1, const SpanSampling& s, dou
   const TextureView& t = s.texture;
   if (s.mayBeExact && isWhole(u) && isWhole(v)) {
     exactSpan<Mode, Modulated>(row, x0, x1, t, roundToInt(u), roundToInt(v), roundToInt(s.dudx),
-                               roundToInt(s.dvdx), s.modulate);
+                               roundToInt(s.dvdx), s.modulate, s.fast);
     return;
   }
   std::int32_t fu = roundToInt(u * 65536.0), fv = roundToInt(v * 65536.0);

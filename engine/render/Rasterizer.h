@@ -53,10 +53,10 @@ class Rasterizer {
   // Limits drawing to the pixel rectangle [x0, x1) x [y0, y1) (intersected with the frame).
   void setClip(int x0, int y0, int x1, int y1);
   void resetClip();
-  // Off: every row finds its edges afresh, rounds them by the library, and every span is drawn by
-  // the plain per-pixel code that
-  // the fast ones (edges listed once per band of rows, filtered pixels two or four at a time, four
-  // flat ones at a time) must match bit for bit; for tests that compare the two.
+  // Off: every row finds its edges afresh and rounds them by the library, and every span is drawn
+  // by the plain per-pixel code; the fast ones (edges listed once per band of rows, filtered pixels
+  // two or four at a time, four flat ones at a time) must match it bit for bit. For tests that
+  // compare the two.
   void setFastPaths(bool enabled) { fastPaths_ = enabled; }
 
   // `modulate` multiplies every texel (premultiplied colour x opacity; pack(255,255,255,255) = none).

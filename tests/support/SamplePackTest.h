@@ -46,7 +46,6 @@ class SamplePackTest : public testsupport::EngineTest {
     EngineTest::TearDown();
   }
 
-
   engine::Settings* settings() { return engine::Settings::getInstance(); }
 
   // --- Fixture files (below the fixture's asset folder) ---------------------------------------

@@ -18,7 +18,6 @@ class ToyCategoryTest : public SamplePackTest {
   }
 
  protected:
-
   void SetUp() override {
     SamplePackTest::SetUp();
     writeAsset("menu.plist", numbered({{{"category_name", "toys"},

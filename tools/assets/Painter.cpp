@@ -78,7 +78,8 @@ void Painter::text(std::string_view words, float size, Vec2 centre, const Paint&
 }
 
 const Font& captionFont() {
-  static const Font font(std::string(MOSSBERRY_FONT_DIR) + "/DejaVuSans-Bold.ttf");
+  // One per thread: parts of the pack are drawn side by side, and a FreeType face serves one thread.
+  thread_local const Font font(std::string(MOSSBERRY_FONT_DIR) + "/DejaVuSans-Bold.ttf");
   return font;
 }
 

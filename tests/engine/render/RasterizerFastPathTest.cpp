@@ -81,7 +81,8 @@ struct DrawCase {
   BlendMode blend;
   bool subRegion;  // a frame of a sheet: filtering clamps to it
   bool mirrored;
-  bool exactSize = false;  // quads exactly scale x the texels, at fractional positions
+  bool exactSize = false;    // quads exactly scale x the texels, at fractional positions
+  bool wholePixels = false;  // and with their corners on whole pixels
 };
 
 constexpr BlendMode kAlpha = BlendMode::Alpha, kAdditive = BlendMode::Additive;
@@ -105,6 +106,12 @@ const DrawCase kDrawCases[] = {
     {"texel_per_pixel_additive", 0, 1, false, kBright, kAdditive, false, false, true},
     {"texel_per_pixel_sheet_frame", 0, 1, false, kTinted, kAlpha, true, false, true},
     {"texel_per_pixel_mirrored", 0, 1, true, kPlain, kAlpha, true, true, true},
+    {"whole_pixels_alpha", 0, 1, false, kPlain, kAlpha, false, false, true, true},
+    {"whole_pixels_tinted", 0, 1, false, kTinted, kAlpha, false, false, true, true},
+    {"whole_pixels_bright", 0, 1, false, kBright, kAlpha, false, false, true, true},
+    {"whole_pixels_opaque_faded", 0, 1, true, kTinted, kAlpha, false, false, true, true},
+    {"whole_pixels_additive", 0, 1, false, kPlain, kAdditive, false, false, true, true},
+    {"whole_pixels_additive_bright", 0, 1, false, kBright, kAdditive, true, false, true, true},
     {"turned_additive_tinted", 0.7f, 0.55f, false, kTinted, kAdditive, false, false},
     {"turned_additive_plain", 0.4f, 1.2f, false, kPlain, kAdditive, false, false},
     {"turned_alpha", 2.2f, 1.6f, false, kPlain, kAlpha, true, false},
@@ -153,8 +160,12 @@ TEST_P(RasterizerFastPathTest, FastSpansMatchTheGeneralOnesBitForBit) {
       float jitterX = jitter(placing), jitterY = jitter(placing);
       Vec2 size(region.size.width * c.scale, region.size.height * c.scale);
       if (!c.exactSize) size = size + Vec2(jitterX, jitterY);
-      placedQuad(quad, {where(placing), where(placing)}, size, c.angle * static_cast<float>(i % 3), region,
-                 c.mirrored);
+      Vec2 centre(where(placing), where(placing));
+      if (c.wholePixels) {
+        centre = Vec2(std::round(centre.x - size.x / 2) + size.x / 2,
+                      std::round(centre.y - size.y / 2) + size.y / 2);
+      }
+      placedQuad(quad, centre, size, c.angle * static_cast<float>(i % 3), region, c.mirrored);
       raster.drawTexturedQuad(view, quad, tintFor(c.tint, i), c.blend);
     }
   });

@@ -87,7 +87,9 @@ struct PlacementCase {
   Vec2 position;  // of the horizontal strip's centre, placed by the point (400, 300)
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class StarLayerPlacement : public SamplePackTest, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -19,7 +19,8 @@ TEST_P(NoHostTest, WithoutAJavaVmEveryOperationGivesItsFallback) {
   EXPECT_FALSE(engine::LogCapture::contains("IMEI is"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Operations, NoHostTest, ::testing::ValuesIn(shelltest::fallbackCases()), shelltest::CaseName());
+INSTANTIATE_TEST_SUITE_P(Operations, NoHostTest, ::testing::ValuesIn(shelltest::fallbackCases()),
+                         shelltest::CaseName());
 
 using NoHostGateTest = ShellTest;
 
