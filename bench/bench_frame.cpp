@@ -5,11 +5,13 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <numbers>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,7 @@
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
@@ -317,8 +320,12 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName
   }
   GameDriver driver;
   ScreenDrawer drawer;
-  double tapMs = 0, warmMs = 0;
+  std::vector<double> taps;
+  double warmMs = 0;
   for (auto _ : state) {
+    // Every tap is a first one: only what the menu itself shows is decoded, as after the logo screen.
+    TextureCache::getInstance()->removeAllTextures();
+    SpriteFrameCache::getInstance()->removeSpriteFrames();
     Scene* scene = Scene::create();
     HelloWorld* menu = level->levelOffset > 1
                            ? HelloWorld::createWithOffset(level->mainOffset, level->levelOffset - 1)
@@ -336,13 +343,17 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName
     auto start = std::chrono::steady_clock::now();
     driver.tap({Director::getInstance()->getVisibleSize().width / 2, 320});
     for (int frame = 0; frame < 60 && !isRunning("PuzzleStartLayer"); ++frame) driver.runFrames(1);
-    tapMs += millisecondsSince(start);
+    taps.push_back(millisecondsSince(start));
     start = std::chrono::steady_clock::now();
     RefPtr<PuzzleStartLayer> warm(PuzzleStartLayer::PuzzleCreator(&record));
     warmMs += millisecondsSince(start);
   }
   auto n = static_cast<double>(state.iterations());
+  double tapMs = std::accumulate(taps.begin(), taps.end(), 0.0);
   state.counters["tap_ms"] = tapMs / n;
+  // A tap that waited for the core pulls the mean up; the median holds on a shared machine.
+  std::sort(taps.begin(), taps.end());
+  state.counters["median_tap_ms"] = taps[taps.size() / 2];
   state.counters["warm_build_ms"] = warmMs / n;
   state.counters["warm_per_tap"] = warmMs / tapMs;
 }

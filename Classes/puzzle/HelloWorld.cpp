@@ -302,9 +302,36 @@ void HelloWorld::onEntryFinished() {
   }
   pauseOff();
   engine::TextureCache::getInstance()->removeUnusedTextures();
+  decodeLevelsAhead();
   checkUpdate();
   if (auto* settingsMenu = dynamic_cast<engine::Menu*>(getChildByTag(kTagSettingsMenu))) {
     settingsMenu->setEnabled(true);
+  }
+}
+
+std::vector<const CustomMenuItem*> HelloWorld::levelItemsAroundTheMiddle() const {
+  std::vector<const CustomMenuItem*> around;
+  if (!menuContentLayer || !menuContentLayer->getCarousel()) return around;
+  const std::vector<engine::RefPtr<CustomMenuItem>>& items = menuContentLayer->getCarousel()->getItems();
+  if (items.empty()) return around;
+  // The middle one first, then the one to its right and the last one, which sits to its left.
+  for (const CustomMenuItem* item :
+       {items.front().get(), items[std::min<std::size_t>(1, items.size() - 1)].get(), items.back().get()}) {
+    if (item->getSceneParams() && std::find(around.begin(), around.end(), item) == around.end())
+      around.push_back(item);
+  }
+  return around;
+}
+
+void HelloWorld::decodeLevelsAhead() const {
+  auto* textures = engine::TextureCache::getInstance();
+  auto* files = engine::FileUtils::getInstance();
+  for (const CustomMenuItem* item : levelItemsAroundTheMiddle()) {
+    for (const std::string& file : PuzzleStartLayer::pictureFiles(*item->getSceneParams())) {
+      // A missing picture is the play screen's to report, if the child opens it. Not kept for the
+      // menu: what the play screen does not take is dropped when the menu leaves the stage.
+      if (!file.empty() && files->isFileExist(file)) textures->addImageAsync(file, [](engine::Texture2D*) {});
+    }
   }
 }
 

@@ -65,6 +65,9 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   // both sibling-game pictures. The logo screen has them decoded while it
   // waits, so that the menu comes on stage without decoding.
   static std::vector<std::string> pictureFiles();
+  // The level items a tap is most likely to open: the one in the middle of the carousel and one on
+  // each side of it.
+  std::vector<const CustomMenuItem*> levelItemsAroundTheMiddle() const;
 
   const char* kindName() const override { return "HelloWorld"; }
 
@@ -129,6 +132,9 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   void playBackgroundMusic();
   void addEditionItem();
   void openEditionDetails();
+  // While the child chooses, the loader thread decodes the play screen pictures of the levels
+  // around the middle, so that a tap on one opens it without decoding.
+  void decodeLevelsAhead() const;
   void extraItemTapped(engine::MenuItem* item);
   CustomMenuItem* moreGamesCard();
   // The stored selection of promotions; empty when none may be read.

@@ -152,12 +152,14 @@ void PuzzleStartLayer::copyRecord(const SceneParametrs& record) {
   currentPart = nullptr;
 }
 
+std::vector<std::string> PuzzleStartLayer::pictureFiles(const SceneParametrs& record) {
+  return {record.levelName + ".png", record.bgPuzzle1, record.bgPuzzle2};
+}
+
 bool PuzzleStartLayer::init() {
   if (!initWithColor(engine::Color4B(255, 255, 255, 255))) return false;
   auto* textures = engine::TextureCache::getInstance();
-  textures->addImage(levelName + ".png");
-  textures->addImage(params->bgPuzzle1);
-  textures->addImage(params->bgPuzzle2);
+  for (const std::string& file : pictureFiles(*params)) textures->addImage(file);
   levelFiles = LevelConcatenator::InitLevelConcotinaror(levelName);
   levelFiles->levelsPlist = levelsPlist;
   addParts();

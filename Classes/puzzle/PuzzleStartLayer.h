@@ -48,6 +48,9 @@ class PuzzleStartLayer : public engine::LayerColor {
 
   // The play screen of the record's level, with its own copy of the record; null for no record.
   static PuzzleStartLayer* PuzzleCreator(const SceneParametrs* record);
+  // The pictures the play screen of the record's level decodes as it is built: the level's sheet
+  // and its two background tiles, as the record names them.
+  static std::vector<std::string> pictureFiles(const SceneParametrs& record);
   ~PuzzleStartLayer() override;
 
   const char* kindName() const override { return "PuzzleStartLayer"; }

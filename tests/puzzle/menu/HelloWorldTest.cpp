@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TextureCache.h"
 #include "engine/testing/GameDriver.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/PuzzleStartLayer.h"
@@ -218,6 +220,22 @@ TEST_F(HelloWorldTest, ATapOnTheCentreItemOpensThePlayScreenOfItsLevel) {
   EXPECT_EQ(play->getParams().mainOffset, 0);
   EXPECT_EQ(play->getParams().levelsPlist, "cars_levels.plist");
   EXPECT_TRUE(engine::LogCapture::contains("CatItemTag", "HelloWorld"));
+}
+
+// While the child chooses, the play screen pictures of the middle level and of its neighbours are
+// decoded (the sibling item on the left has none), and only those.
+TEST_F(HelloWorldTest, ThePicturesOfTheLevelsAroundTheMiddleAreDecodedAhead) {
+  for (const char* picture :
+       {"car_a.png", "car_b.png", "cars_p1.png", "cars_p2.png", "fish_a.png", "fish_p1.png"})
+    writePicture(picture, 16, 16);
+  runMenu([] { return HelloWorld::createWithOffset(0); });
+  auto* textures = engine::TextureCache::getInstance();
+  ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
+  runFrames(1);
+  for (const char* ahead : {"car_a.png", "car_b.png", "cars_p1.png", "cars_p2.png"})
+    EXPECT_NE(textures->getTextureForKey(ahead), nullptr) << ahead;
+  for (const char* further : {"fish_a.png", "fish_p1.png"})
+    EXPECT_EQ(textures->getTextureForKey(further), nullptr) << further;
 }
 
 TEST_F(HelloWorldTest, ADragAcrossTheCentreItemOpensNothing) {
