@@ -302,7 +302,7 @@ void HelloWorld::onEntryFinished() {
   }
   pauseOff();
   engine::TextureCache::getInstance()->removeUnusedTextures();
-  decodeLevelsAhead();
+  scheduleOnce([this](float) { decodeLevelsAhead(); }, "decodeLevelsAhead", kDecodeAheadDelay);
   checkUpdate();
   if (auto* settingsMenu = dynamic_cast<engine::Menu*>(getChildByTag(kTagSettingsMenu))) {
     settingsMenu->setEnabled(true);

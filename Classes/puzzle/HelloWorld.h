@@ -49,6 +49,9 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   static constexpr int kActionOpenPromotion = 31;
   static constexpr float kPromotionChangeSeconds = 30.0f;
   static constexpr float kMusicVolume = 0.07f;
+  // How long after coming on stage the menu asks for the pictures of the levels around its middle:
+  // long enough to keep the frame of its hand-over light, short against a child's choosing.
+  static constexpr float kDecodeAheadDelay = 0.25f;
 
   // --- Making -----------------------------------------------------------------------------
   // A new scene holding create().

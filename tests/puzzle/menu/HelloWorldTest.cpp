@@ -223,13 +223,19 @@ TEST_F(HelloWorldTest, ATapOnTheCentreItemOpensThePlayScreenOfItsLevel) {
 }
 
 // While the child chooses, the play screen pictures of the middle level and of its neighbours are
-// decoded (the sibling item on the left has none), and only those.
+// decoded (the sibling item on the left has none), and only those; not in the frames in which the
+// menu comes on stage.
 TEST_F(HelloWorldTest, ThePicturesOfTheLevelsAroundTheMiddleAreDecodedAhead) {
   for (const char* picture :
        {"car_a.png", "car_b.png", "cars_p1.png", "cars_p2.png", "fish_a.png", "fish_p1.png"})
     writePicture(picture, 16, 16);
   runMenu([] { return HelloWorld::createWithOffset(0); });
   auto* textures = engine::TextureCache::getInstance();
+  runFrames(1);
+  ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
+  runFrames(1);
+  EXPECT_EQ(textures->getTextureForKey("car_b.png"), nullptr) << "asked for in the menu's first frames";
+  runFor(HelloWorld::kDecodeAheadDelay);
   ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
   runFrames(1);
   for (const char* ahead : {"car_a.png", "car_b.png", "cars_p1.png", "cars_p2.png"})
