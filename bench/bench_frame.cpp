@@ -23,6 +23,7 @@
 #include "engine/actions/RotateActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/FileUtils.h"
@@ -53,6 +54,7 @@ namespace {
 using namespace engine;
 
 constexpr float kFrame = 1.0f / 60;
+constexpr long kFinishedPictureSeed = 7;  // one seed for every finished picture measured
 
 // The window's default size, one and a half and twice it, and a wide 1440p screen.
 void frameSizes(benchmark::internal::Benchmark* benchmark) {
@@ -156,6 +158,10 @@ class Game {
   bool showFinishedPicture(const std::string& levelName, float seconds) {
     std::optional<SceneParametrs> record = levelRecord(levelName);
     if (!record) return false;
+    // The balloons' rises are drawn at random, and the reward can end (and the main menu come)
+    // as early as 16 s after the picture is finished: one seed gives every run the same balloons,
+    // the same effects and a reward still running at the moment measured.
+    engine::seedRandom(kFinishedPictureSeed);
     PuzzleStartLayer* screen = PuzzleStartLayer::PuzzleCreator(&*record);
     if (!screen) return false;
     Scene* scene = Scene::create();
