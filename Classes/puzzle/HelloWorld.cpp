@@ -302,41 +302,60 @@ void HelloWorld::onEntryFinished() {
   }
   pauseOff();
   engine::TextureCache::getInstance()->removeUnusedTextures();
-  scheduleOnce([this](float) { decodeLevelsAhead(); }, "decodeLevelsAhead", kDecodeAheadDelay);
+  schedule([this](float) { decodeLevelsAhead(); }, "decodeLevelsAhead", kDecodeAheadInterval,
+           engine::Node::kRepeatForever, kDecodeAheadDelay);
   checkUpdate();
   if (auto* settingsMenu = dynamic_cast<engine::Menu*>(getChildByTag(kTagSettingsMenu))) {
     settingsMenu->setEnabled(true);
   }
 }
 
-std::vector<const CustomMenuItem*> HelloWorld::levelItemsAroundTheMiddle() const {
-  std::vector<const CustomMenuItem*> around;
-  if (!menuContentLayer || !menuContentLayer->getCarousel()) return around;
-  const std::vector<engine::RefPtr<CustomMenuItem>>& items = menuContentLayer->getCarousel()->getItems();
-  if (items.empty()) return around;
-  // The middle one first, then the one to its right and the last one, which sits to its left.
-  for (const CustomMenuItem* item :
-       {items.front().get(), items[std::min<std::size_t>(1, items.size() - 1)].get(), items.back().get()}) {
-    if (item->getSceneParams() && std::find(around.begin(), around.end(), item) == around.end())
-      around.push_back(item);
+std::vector<const CustomMenuItem*> HelloWorld::levelItemsInView() const {
+  std::vector<const CustomMenuItem*> inView;
+  if (!menuContentLayer || !menuContentLayer->getCarousel()) return inView;
+  auto* director = engine::Director::getInstance();
+  const engine::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
+  for (const engine::RefPtr<CustomMenuItem>& item : menuContentLayer->getCarousel()->getItems()) {
+    if (!item->getSceneParams() || !item->getParent()) continue;
+    const engine::Rect box = item->getBoundingBox();
+    const engine::Vec2 corner = item->getParent()->convertToWorldSpace(box.origin);
+    if (engine::Rect(corner, box.size).intersectsRect(screen)) inView.push_back(item.get());
   }
-  return around;
+  return inView;
 }
 
-void HelloWorld::decodeLevelsAhead() const {
-  auto* textures = engine::TextureCache::getInstance();
-  auto* files = engine::FileUtils::getInstance();
-  for (const CustomMenuItem* item : levelItemsAroundTheMiddle()) {
-    for (const std::string& file : PuzzleStartLayer::pictureFiles(*item->getSceneParams())) {
-      // A missing picture is the play screen's to report, if the child opens it. Not kept for the
-      // menu: what the play screen does not take is dropped when the menu leaves the stage.
-      if (!file.empty() && files->isFileExist(file)) textures->addImageAsync(file, [](engine::Texture2D*) {});
+void HelloWorld::decodeLevelsAhead() {
+  std::vector<std::string> wanted;
+  for (const CustomMenuItem* item : levelItemsInView()) {
+    for (std::string& file : PuzzleStartLayer::pictureFiles(*item->getSceneParams())) {
+      if (!file.empty() && std::find(wanted.begin(), wanted.end(), file) == wanted.end())
+        wanted.push_back(std::move(file));
     }
   }
+  if (wanted == decodedAhead) return;
+  auto* textures = engine::TextureCache::getInstance();
+  auto* files = engine::FileUtils::getInstance();
+  auto isIn = [](const std::vector<std::string>& list, const std::string& file) {
+    return std::find(list.begin(), list.end(), file) != list.end();
+  };
+  // Pictures of levels that scrolled out of view go, unless something on the screen holds them
+  // (the cache's own reference is the only one of a picture nothing shows).
+  for (const std::string& file : decodedAhead) {
+    engine::Texture2D* texture = isIn(wanted, file) ? nullptr : textures->getTextureForKey(file);
+    if (texture && texture->getReferenceCount() == 1) textures->removeTextureForKey(file);
+  }
+  for (const std::string& file : wanted) {
+    // A missing picture is the play screen's to report, if the child opens it. Not kept for the
+    // menu: what the play screen does not take is dropped when the menu leaves the stage.
+    if (!isIn(decodedAhead, file) && files->isFileExist(file))
+      textures->addImageAsync(file, [](engine::Texture2D*) {});
+  }
+  decodedAhead = std::move(wanted);
 }
 
 void HelloWorld::onExit() {
   validAdKeys.reset();
+  decodedAhead.clear();
   unscheduleAllCallbacks();
   NativeInterface::HideAdvertisement();
   menuContentLayer = nullptr;

@@ -49,9 +49,11 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   static constexpr int kActionOpenPromotion = 31;
   static constexpr float kPromotionChangeSeconds = 30.0f;
   static constexpr float kMusicVolume = 0.07f;
-  // How long after coming on stage the menu asks for the pictures of the levels around its middle:
-  // long enough to keep the frame of its hand-over light, short against a child's choosing.
+  // How long after coming on stage the menu asks for the pictures of the levels in view: long
+  // enough to keep the frame of its hand-over light, short against a child's choosing.
   static constexpr float kDecodeAheadDelay = 0.25f;
+  // How often after that it looks whether the carousel has brought other levels into view.
+  static constexpr float kDecodeAheadInterval = 0.25f;
 
   // --- Making -----------------------------------------------------------------------------
   // A new scene holding create().
@@ -68,9 +70,9 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   // both sibling-game pictures. The logo screen has them decoded while it
   // waits, so that the menu comes on stage without decoding.
   static std::vector<std::string> pictureFiles();
-  // The level items a tap is most likely to open: the one in the middle of the carousel and one on
-  // each side of it.
-  std::vector<const CustomMenuItem*> levelItemsAroundTheMiddle() const;
+  // The level items a tap can open now: those of the carousel that are on the screen (the one in
+  // the middle and its neighbours).
+  std::vector<const CustomMenuItem*> levelItemsInView() const;
 
   const char* kindName() const override { return "HelloWorld"; }
 
@@ -137,7 +139,9 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   void openEditionDetails();
   // While the child chooses, the loader thread decodes the play screen pictures of the levels
   // around the middle, so that a tap on one opens it without decoding.
-  void decodeLevelsAhead() const;
+  // Has the loader decode the play screen pictures of the levels in view, and lets go of those of
+  // levels that left it.
+  void decodeLevelsAhead();
   void extraItemTapped(engine::MenuItem* item);
   CustomMenuItem* moreGamesCard();
   // The stored selection of promotions; empty when none may be read.
@@ -159,4 +163,5 @@ class HelloWorld : public engine::Layer, public DoActionLayer {
   int mainOffset = 0;
   int lastLevel = 0;
   int lastCategory = 0;
+  std::vector<std::string> decodedAhead;  // the play screen pictures asked for the levels in view
 };

@@ -244,6 +244,33 @@ TEST_F(HelloWorldTest, ThePicturesOfTheLevelsAroundTheMiddleAreDecodedAhead) {
     EXPECT_EQ(textures->getTextureForKey(further), nullptr) << further;
 }
 
+// As the carousel brings other levels into view, their pictures are decoded, and those of a level
+// that left the screen are let go.
+TEST_F(HelloWorldTest, ScrollingDecodesTheLevelsThatComeIntoViewAndLetsGoOfTheOthers) {
+  for (const char* picture : {"car_a.png", "car_b.png", "cars_p1.png", "cars_p2.png", "fish_a.png",
+                              "fish_b.png", "fish_p1.png", "fish_c.png"})
+    writePicture(picture, 16, 16);
+  runMenu([] { return HelloWorld::createWithOffset(0); });
+  auto* textures = engine::TextureCache::getInstance();
+  auto decodeAhead = [&](float seconds) {
+    runFor(seconds);
+    ASSERT_TRUE(textures->waitForAsyncLoads(std::chrono::seconds(30)));
+    runFrames(1);
+  };
+  decodeAhead(HelloWorld::kDecodeAheadDelay);
+  ASSERT_NE(textures->getTextureForKey("car_a.png"), nullptr);
+
+  // fish_a to the middle: car_b on its left, fish_b on its right, car_a off the screen.
+  const std::vector<engine::RefPtr<CustomMenuItem>>& items = carousel()->getItems();
+  carousel()->setPositionForMenuItems(items[0]->getPositionX() - items[2]->getPositionX());
+  decodeAhead(HelloWorld::kDecodeAheadInterval);
+  for (const char* inView :
+       {"car_b.png", "cars_p1.png", "cars_p2.png", "fish_a.png", "fish_b.png", "fish_p1.png"})
+    EXPECT_NE(textures->getTextureForKey(inView), nullptr) << inView;
+  for (const char* outOfView : {"car_a.png", "fish_c.png"})
+    EXPECT_EQ(textures->getTextureForKey(outOfView), nullptr) << outOfView;
+}
+
 TEST_F(HelloWorldTest, ADragAcrossTheCentreItemOpensNothing) {
   runMenu([] { return HelloWorld::create(); });
   engine::Scene* scene = director().getRunningScene();
