@@ -316,7 +316,33 @@ MOSSBERRY_SAMPLE_LEVELS(MOSSBERRY_LEVEL)
 // play screen again with every picture already decoded (`warm_build_ms`): what is left of the tap
 // once nothing is decoded in it. One benchmark per level of the sample pack; the menu is made with
 // that level in its middle, as it opens after the level before it was played.
-void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName) {
+// The level item nearest the middle of the screen.
+const CustomMenuItem* middleItem(HelloWorld* menu) {
+  const CustomMenuItem* middle = nullptr;
+  float best = 0;
+  for (const RefPtr<CustomMenuItem>& item : menu->getMenuContentLayer()->getCarousel()->getItems()) {
+    float distance = std::abs(item->getPositionX() - Director::getInstance()->getVisibleSize().width / 2);
+    if (item->getSceneParams() && (!middle || distance < best)) {
+      middle = item.get();
+      best = distance;
+    }
+  }
+  return middle;
+}
+
+// Scrolls the carousel of `menu` until the item of `levelName` is in the middle; false without one.
+bool scrollToLevel(HelloWorld* menu, const std::string& levelName) {
+  CustomMenu* carousel = menu->getMenuContentLayer()->getCarousel();
+  const CustomMenuItem* middle = middleItem(menu);
+  for (const RefPtr<CustomMenuItem>& item : carousel->getItems()) {
+    if (!middle || !item->getSceneParams() || item->getSceneParams()->levelName != levelName) continue;
+    carousel->setPositionForMenuItems(middle->getPositionX() - item->getPositionX());
+    return true;
+  }
+  return false;
+}
+
+void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName, bool scrolled) {
   static const bool started = Game::get().showMainMenu();  // the logo screen, once per process
   std::optional<SceneParametrs> level;
   if (started) level = Game::levelRecord(levelName);
@@ -333,15 +359,20 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName
     TextureCache::getInstance()->removeAllTextures();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
     Scene* scene = Scene::create();
-    HelloWorld* menu = level->levelOffset > 1
-                           ? HelloWorld::createWithOffset(level->mainOffset, level->levelOffset - 1)
-                           : HelloWorld::createWithOffset(level->mainOffset);
+    HelloWorld* menu = scrolled || level->levelOffset <= 1
+                           ? HelloWorld::createWithOffset(scrolled ? 0 : level->mainOffset)
+                           : HelloWorld::createWithOffset(level->mainOffset, level->levelOffset - 1);
     scene->addChild(menu);
     Director::getInstance()->replaceScene(scene);
     driver.runFrames(2);
     TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(30));
     driver.runFor(1);
-    SceneParametrs record = *menu->getMenuContentLayer()->getCarousel()->getItems().front()->getSceneParams();
+    if (scrolled) {
+      // The child scrolls the strip to the level and taps it once the strip has come to rest.
+      scrollToLevel(menu, levelName);
+      driver.runFor(1);
+    }
+    SceneParametrs record = *middleItem(menu)->getSceneParams();
     if (record.levelName != levelName) {
       state.SkipWithError("the level is not in the middle of the main menu");
       return;
@@ -363,8 +394,13 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName
   state.counters["warm_build_ms"] = warmMs / n;
   state.counters["warm_per_tap"] = warmMs / tapMs;
 }
-#define MOSSBERRY_LEVEL(category, name) \
-  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name, #name)->Iterations(5)->Unit(benchmark::kMillisecond);
+#define MOSSBERRY_LEVEL(category, name)                                            \
+  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name, #name, false)              \
+      ->Iterations(5)                                                              \
+      ->Unit(benchmark::kMillisecond);                                             \
+  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name##_scrolled_to, #name, true) \
+      ->Iterations(5)                                                              \
+      ->Unit(benchmark::kMillisecond);
 MOSSBERRY_SAMPLE_LEVELS(MOSSBERRY_LEVEL)
 #undef MOSSBERRY_LEVEL
 
