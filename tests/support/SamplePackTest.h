@@ -73,6 +73,19 @@ class SamplePackTest : public testsupport::EngineTest {
                engine::ValueMap{{"frames", entries}, {"metadata", engine::ValueMap{{"format", 0}}}});
     writePicture(stem + ".png", std::max(x, 1), height);
   }
+  // A stored edition whose only photo is its logo, `width` x `height`: the screens show it as their
+  // edition picture.
+  void storeLogoEdition(int width = 60, int height = 40) {
+    fixture_.write(
+        "writable/BrandVersionInfo.plist",
+        engine::Plist::serialize(engine::ValueMap{
+            {"ResponseBrandKey", "k"},
+            {"ResponseBrandType", "1"},
+            {"Photos",
+             engine::ValueMap{{"Photo_1", engine::ValueMap{{"Name", "logo.png"}, {"Type", "logo"}}}}}}));
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 90);
+    ASSERT_TRUE(engine::Image::writePng(fixture_ / "writable/logo.png", rgba, width, height));
+  }
   // A dictionary of numbered entries "01", "02", ... in order.
   static engine::ValueMap numbered(const std::vector<engine::ValueMap>& entries) {
     engine::ValueMap file;

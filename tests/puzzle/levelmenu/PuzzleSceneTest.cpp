@@ -8,10 +8,12 @@
 #include "engine/platform/Image.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/GameDriver.h"
 #include "prizes/LoadPrize.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/MenuCatalogue.h"
+#include "puzzle/MenuExtras.h"
 #include "puzzle/PuzzleScene.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/CaseName.h"
@@ -65,19 +67,6 @@ class PuzzleSceneTest : public ToyCategoryTest {
     const engine::Vec2 centre = engine::GameDriver::worldCentre(child);
     finger.tap(centre.x, centre.y);
     runFrames(1);
-  }
-
-  // An edition whose only photo is its logo, which the screens show as their edition picture.
-  void storeEdition() {
-    fixture_.write(
-        "writable/BrandVersionInfo.plist",
-        engine::Plist::serialize(engine::ValueMap{
-            {"ResponseBrandKey", "k"},
-            {"ResponseBrandType", "1"},
-            {"Photos",
-             engine::ValueMap{{"Photo_1", engine::ValueMap{{"Name", "logo.png"}, {"Type", "logo"}}}}}}));
-    std::vector<std::uint8_t> rgba(60 * 40 * 4, 90);
-    ASSERT_TRUE(engine::Image::writePng(fixture_ / "writable/logo.png", rgba, 60, 40));
   }
 
   engine::RefPtr<PuzzleScene> screen;
@@ -210,7 +199,7 @@ TEST_F(PuzzleSceneTest, WithoutAnEditionThereIsNoEditionMenu) {
 }
 
 TEST_F(PuzzleSceneTest, TheEditionPanelPausesTheCarouselThatSharesItsTagWithTheEditionMenu) {
-  storeEdition();
+  storeLogoEdition();
   run(record(0));
   engine::Node* editionMenu = nullptr;
   for (engine::Node* child : screen->getChildren()) {
@@ -235,6 +224,68 @@ TEST_F(PuzzleSceneTest, TheEditionPanelPausesTheCarouselThatSharesItsTagWithTheE
   EXPECT_FALSE(screen->getChildByTag(PuzzleScene::kTagBackMenu)->isPaused());
   EXPECT_FALSE(screen->isPaused());
 }
+
+// The main menu and the level menu place the edition picture alike: lower-left corner a twentieth
+// of the width in and at seven tenths of the height (852 x 640), fitted within a sixth of the
+// width and a quarter of the height by the smaller of the two scales.
+struct EditionPlaceCase {
+  std::string name;
+  bool levelMenu;  // else the main menu
+  int width;
+  int height;
+  float scale;
+};
+
+class EditionPlaceTest : public PuzzleSceneTest, public ::testing::WithParamInterface<EditionPlaceCase> {};
+
+TEST_P(EditionPlaceTest, ThePictureAndItsItemShareTheirCornerAndScale) {
+  const EditionPlaceCase& c = GetParam();
+  storeLogoEdition(c.width, c.height);
+  engine::RefPtr<engine::Layer> shown;
+  if (c.levelMenu) {
+    shown = run(record(0));
+  } else {
+    engine::Scene* scene = engine::Scene::create();
+    shown = HelloWorld::create();
+    scene->addChild(shown.get());
+    director().runWithScene(scene);
+    runFrames(1);
+  }
+  engine::Node* editionMenu = nullptr;
+  engine::Sprite* picture = nullptr;
+  for (engine::Node* child : shown->getChildren()) {
+    if (child->getTag() == MenuExtras::kTagEditionMenu && !dynamic_cast<MenuContentLayer*>(child))
+      editionMenu = child;
+    auto* sprite = dynamic_cast<engine::Sprite*>(child);
+    if (sprite && sprite->getTexture() && sprite->getTexture()->getPath().ends_with("logo.png"))
+      picture = sprite;
+  }
+  ASSERT_NE(editionMenu, nullptr);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(editionMenu->getLocalZOrder(), 2);
+  EXPECT_EQ(picture->getLocalZOrder(), 0);
+  engine::Node* item = editionMenu->getChildByTag(MenuExtras::kTagEditionItem);
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->getContentSize().width, static_cast<float>(c.width));
+  EXPECT_FLOAT_EQ(item->getContentSize().height, static_cast<float>(c.height));
+  for (engine::Node* node : {item, static_cast<engine::Node*>(picture)}) {
+    EXPECT_FLOAT_EQ(node->getScale(), c.scale);
+    EXPECT_EQ(node->getAnchorPoint(), engine::Vec2(0, 0));
+    const engine::Vec2 corner = node->getParent()->convertToWorldSpace(node->getPosition());
+    EXPECT_FLOAT_EQ(corner.x, 852.f / 20);
+    EXPECT_FLOAT_EQ(corner.y, 640.f * 7 / 10);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, EditionPlaceTest,
+    ::testing::Values(EditionPlaceCase{"SmallKeepsItsSizeOnTheLevelMenu", true, 60, 40, 1.f},
+                      EditionPlaceCase{"SmallKeepsItsSizeOnTheMainMenu", false, 60, 40, 1.f},
+                      EditionPlaceCase{"WideIsFittedToASixthOfTheWidth", true, 284, 40, 0.5f},
+                      EditionPlaceCase{"TallIsFittedToAQuarterOfTheHeight", false, 60, 320, 0.5f},
+                      EditionPlaceCase{"BothTooBigTakesTheSmallerScale", true, 568, 320, 0.25f},
+                      EditionPlaceCase{"BothTooBigOnTheMainMenu", false, 320, 1280, 0.125f}),
+    shelltest::CaseName());
 
 TEST_F(PuzzleSceneTest, LeavingAndBeingDestroyedAreLogged) {
   run(record(0));

@@ -305,6 +305,37 @@ INSTANTIATE_TEST_SUITE_P(Minutes, RatingButtonTest,
                                            RatingCase{"AlreadyRated", false, 600, false}),
                          shelltest::CaseName());
 
+// An overlay pauses the settings menu, the edition menu and the rating button, never the boxes.
+struct PauseCase {
+  const char* name;
+  bool ratingButton;
+};
+
+class MainMenuPauseTest : public MainMenuExtrasTest, public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(MainMenuPauseTest, PausingHoldsTheEditionMenuAndTheRatingButtonButNotTheBoxes) {
+  storeLogoEdition();
+  settings()->setBoolForKey("IsRateGameBtnNeedToShow", GetParam().ratingButton);
+  settings()->setIntegerForKey("firstAppStrart", static_cast<int>(kNow / 60 - 600));
+  runMenu();
+  const int bottomTag = GetParam().ratingButton ? HelloWorld::kTagRatingMenu : HelloWorld::kTagPrizeBoxMenu;
+  engine::Node* edition = menu->getChildByTag(HelloWorld::kTagEditionMenu);
+  engine::Node* bottom = menu->getChildByTag(bottomTag);
+  ASSERT_NE(edition, nullptr);
+  ASSERT_NE(bottom, nullptr);
+
+  menu->pauseOn();
+  EXPECT_TRUE(edition->isPaused());
+  EXPECT_EQ(bottom->isPaused(), GetParam().ratingButton);
+  menu->pauseOff();
+  EXPECT_FALSE(edition->isPaused());
+  EXPECT_FALSE(bottom->isPaused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bottoms, MainMenuPauseTest,
+                         ::testing::Values(PauseCase{"TheBoxRow", false}, PauseCase{"TheRatingButton", true}),
+                         shelltest::CaseName());
+
 TEST_F(MainMenuExtrasTest, TheBoxRowShowsTheStarsCentredFortyPointsUp) {
   settings()->setIntegerForKey("StarsCount", 2);
   runMenu();
