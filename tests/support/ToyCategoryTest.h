@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/Sprite.h"
 #include "puzzle/MenuCatalogue.h"
 #include "shell/SceneParametrs.h"
 #include "support/SamplePackTest.h"
@@ -48,6 +49,15 @@ class ToyCategoryTest : public SamplePackTest {
       entries.push_back(groupEntry(card, std::to_string(groupLevels[j].front() - 1)));
     }
     writeGroupEntries(entries);
+  }
+
+  // The child sprite of `screen` drawing the picture file `file`; null when there is none.
+  static engine::Sprite* childPicture(const engine::Node* screen, const std::string& file) {
+    for (engine::Node* child : screen->getChildren()) {
+      auto* sprite = dynamic_cast<engine::Sprite*>(child);
+      if (sprite && sprite->getTexture() && sprite->getTexture()->getPath().ends_with(file)) return sprite;
+    }
+    return nullptr;
   }
 
   // The category's record as the catalogue makes it.

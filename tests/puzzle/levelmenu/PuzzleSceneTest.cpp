@@ -143,6 +143,10 @@ TEST_F(PuzzleSceneTest, TheScreenHoldsItsChildrenUnderTheirTagsAndOrders) {
   ASSERT_NE(boxes, nullptr);
   EXPECT_EQ(boxes->getLocalZOrder(), 15);
   EXPECT_EQ(boxes->getChildrenCount(), 5u);
+  engine::Sprite* background = childPicture(screen.get(), "toys_bg.png");
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background->getLocalZOrder(), 0);
+  EXPECT_EQ(background->getPosition(), engine::Vec2(426, 320));
   EXPECT_EQ(screen->getLocalZOrder(), 1);
 }
 
@@ -252,14 +256,11 @@ TEST_P(EditionPlaceTest, ThePictureAndItsItemShareTheirCornerAndScale) {
     runFrames(1);
   }
   engine::Node* editionMenu = nullptr;
-  engine::Sprite* picture = nullptr;
   for (engine::Node* child : shown->getChildren()) {
     if (child->getTag() == MenuExtras::kTagEditionMenu && !dynamic_cast<MenuContentLayer*>(child))
       editionMenu = child;
-    auto* sprite = dynamic_cast<engine::Sprite*>(child);
-    if (sprite && sprite->getTexture() && sprite->getTexture()->getPath().ends_with("logo.png"))
-      picture = sprite;
   }
+  engine::Sprite* picture = childPicture(shown.get(), "logo.png");
   ASSERT_NE(editionMenu, nullptr);
   ASSERT_NE(picture, nullptr);
   EXPECT_EQ(editionMenu->getLocalZOrder(), 2);

@@ -101,8 +101,14 @@ TEST_F(GroupSceneTest, TheScreenHoldsItsCarouselOverTheBackgroundAndTheBackMenuO
   EXPECT_EQ(picker->getBackMenu()->getLocalZOrder(), 3);
   EXPECT_TRUE(picker->getBackMenu()->isEnabled());
   EXPECT_EQ(picker->getLocalZOrder(), 1);
-  // The background is added last, at z 0.
-  EXPECT_EQ(picker->getChildren().size(), 3u);
+  // The background is added last, at z 0, in the middle.
+  ASSERT_EQ(picker->getChildren().size(), 3u);
+  engine::Sprite* background = childPicture(picker.get(), "toys_bg.png");
+  ASSERT_NE(background, nullptr);
+  for (engine::Node* child : picker->getChildren())
+    EXPECT_LE(child->getOrderOfArrival(), background->getOrderOfArrival());
+  EXPECT_EQ(background->getLocalZOrder(), 0);
+  EXPECT_EQ(background->getPosition(), engine::Vec2(426, 320));
 }
 
 TEST_F(GroupSceneTest, ATapOnAGroupOpensTheLevelMenuAtItsFirstLevel) {
