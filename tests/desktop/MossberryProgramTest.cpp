@@ -18,6 +18,8 @@
 #include "engine/platform/Plist.h"
 #include "shell/CaseName.h"
 #include "shell/TemporaryFolder.h"
+#include "support/ProgramOutput.h"
+#include "support/SceneDumpNodes.h"
 
 namespace {
 
@@ -59,10 +61,7 @@ class MossberryProgramTest : public ::testing::Test {
   std::string writeScript(const std::string& text) { return folder_.write("script.txt", text); }
 
   rapidjson::Document readJson(const std::string& relative) {
-    rapidjson::Document document;
-    document.Parse(folder_.read(relative).c_str());
-    EXPECT_FALSE(document.HasParseError()) << relative;
-    return document;
+    return testsupport::readJsonFile(folder_ / relative);
   }
 
   TemporaryFolder folder_;
@@ -172,14 +171,6 @@ TEST_F(MossberryProgramTest, TheGameStartsOnTheSampleAssets) {
   }
 }
 
-// The nodes of `kind` anywhere in a scene dump.
-void collectNodes(const rapidjson::Value& node, const char* kind,
-                  std::vector<const rapidjson::Value*>& found) {
-  if (node.HasMember("kind") && std::string(node["kind"].GetString()) == kind) found.push_back(&node);
-  if (!node.HasMember("children")) return;
-  for (const rapidjson::Value& child : node["children"].GetArray()) collectNodes(child, kind, found);
-}
-
 // The demo of scripts/play finishes its picture on the sample pack, pops every balloon and comes
 // back to the main menu, which shows the next picture in its middle.
 TEST_F(MossberryProgramTest, TheDemoSolvesItsPictureAndReturnsToTheMainMenu) {
@@ -212,10 +203,9 @@ TEST_F(MossberryProgramTest, TheDemoSolvesItsPictureAndReturnsToTheMainMenu) {
 
   rapidjson::Document end = readJson("end.json");
   ASSERT_TRUE(end.IsObject());
-  std::vector<const rapidjson::Value*> menus, plays, items;
-  collectNodes(end["scene"], "HelloWorld", menus);
-  collectNodes(end["scene"], "PuzzleStartLayer", plays);
-  collectNodes(end["scene"], "CustomMenuItem", items);
+  const std::vector<const rapidjson::Value*> menus = testsupport::nodesOfKind(end, "HelloWorld");
+  const std::vector<const rapidjson::Value*> plays = testsupport::nodesOfKind(end, "PuzzleStartLayer");
+  const std::vector<const rapidjson::Value*> items = testsupport::nodesOfKind(end, "CustomMenuItem");
   EXPECT_EQ(menus.size(), 1u) << "the main menu is on stage";
   EXPECT_TRUE(plays.empty()) << "the play screen stayed after the balloons";
   // The picture after the finished one sits in the middle of the screen, as the menu put it.
@@ -237,19 +227,12 @@ TEST_F(MossberryProgramTest, WithTheHostTheJavaVmRunsTheHostJar) {
   EXPECT_NE(log.find("mossberry-host.jar"), std::string::npos) << log;
 }
 
-// The picture in a PNG file, or nullopt when it cannot be read.
-std::optional<engine::Image> readPng(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
-  return engine::Image::decode(bytes, path);
-}
-
 TEST_F(MossberryProgramTest, AShotLineWritesThePictureAtTheWindowSize) {
   std::string script = writeScript("wait 0.2\nshot " + (folder_ / "title.png") + "\n");
   ProgramRun run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data",
                               folder_ / "data", "--size", "320x200", "--script", script});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
-  std::optional<engine::Image> picture = readPng(folder_ / "title.png");
+  std::optional<engine::Image> picture = testsupport::readPicture(folder_ / "title.png");
   ASSERT_TRUE(picture);
   EXPECT_EQ(picture->width(), 320);
   EXPECT_EQ(picture->height(), 200);
@@ -267,7 +250,7 @@ TEST_F(MossberryProgramTest, AnUprightWindowIsLetterboxedToFourToThree) {
   rapidjson::Document dump = readJson("scene.json");
   EXPECT_NEAR(dump["scene"]["box"]["width"].GetDouble(), 640.0 * 640 / 480, 0.01);
   EXPECT_NEAR(dump["scene"]["box"]["height"].GetDouble(), 640, 0.01);
-  std::optional<engine::Image> shot = readPng(folder_ / "shot.png");
+  std::optional<engine::Image> shot = testsupport::readPicture(folder_ / "shot.png");
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->width(), 640);
   EXPECT_EQ(shot->height(), 480);
@@ -286,7 +269,7 @@ TEST_F(MossberryProgramTest, ShotEveryWritesAPictureEveryIntervalOfGameTime) {
   ASSERT_EQ(names, (std::vector<std::string>{"shot-00001.png", "shot-00002.png", "shot-00003.png",
                                              "shot-00004.png"}));
   for (const std::string& name : names) {
-    std::optional<engine::Image> picture = readPng(folder_ / ("shots/" + name));
+    std::optional<engine::Image> picture = testsupport::readPicture(folder_ / ("shots/" + name));
     ASSERT_TRUE(picture) << name;
     EXPECT_EQ(picture->width(), 400) << name;
     EXPECT_EQ(picture->height(), 300) << name;

@@ -15,6 +15,7 @@
 #include "engine/platform/TempDir.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "support/MainMenuLevels.h"
+#include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 #include "support/SamplePackTest.h"
 
@@ -66,10 +67,7 @@ class PictureComesAlive : public SamplePackTest, public ::testing::WithParamInte
   }
 
   rapidjson::Document readDump(const std::string& name) const {
-    rapidjson::Document dump;
-    dump.Parse(TempDir::slurp(folder_ / name).c_str());
-    EXPECT_FALSE(dump.HasParseError()) << name;
-    return dump;
+    return testsupport::readJsonFile(folder_ / name);
   }
 
   static void collect(const rapidjson::Value& node, std::vector<const rapidjson::Value*>& found) {
@@ -154,13 +152,8 @@ TEST_P(PictureComesAlive, TheFinishedPictureMovesAndTheBalloonsRiseWithACleanLog
   EXPECT_FALSE(balloons.empty()) << target.levelName << ": no balloons";
   for (const Box& box : balloonBoxes(before)) balloons.push_back(box);
 
-  auto readShot = [&](const char* name) {
-    std::string bytes = TempDir::slurp(folder_ / name);
-    return engine::Image::decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                                 name);
-  };
-  std::optional<engine::Image> a = readShot("a.png");
-  std::optional<engine::Image> b = readShot("b.png");
+  std::optional<engine::Image> a = testsupport::readPicture(folder_ / "a.png");
+  std::optional<engine::Image> b = testsupport::readPicture(folder_ / "b.png");
   ASSERT_TRUE(a && b);
   ASSERT_EQ(a->width(), b->width());
   const int height = a->height();

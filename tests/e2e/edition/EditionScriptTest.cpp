@@ -8,6 +8,7 @@
 #include <rapidjson/document.h>
 
 #include "edition/EditionTest.h"
+#include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -63,12 +64,7 @@ class EditionScriptTest : public ::testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  rapidjson::Document dump(const std::string& name) {
-    rapidjson::Document document;
-    document.Parse(folder_.read(name).c_str());
-    EXPECT_FALSE(document.HasParseError()) << name;
-    return document;
-  }
+  rapidjson::Document dump(const std::string& name) { return testsupport::readJsonFile(folder_ / name); }
   // Whether a node of `kind` (any kind when "") with `tag` (any tag when 0) is in the dumped scene.
   static bool has(const rapidjson::Value& node, const std::string& kind, int tag = 0) {
     if (!node.IsObject()) return false;

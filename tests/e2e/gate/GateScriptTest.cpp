@@ -11,6 +11,7 @@
 #include <rapidjson/document.h>
 
 #include "engine/platform/TempDir.h"
+#include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -60,12 +61,7 @@ class GateScriptTest : public ::testing::Test {
     ASSERT_EQ(exitCode, 0) << TempDir::slurp(folder_ / (name + "-stderr.txt"));
   }
 
-  rapidjson::Document dump(const std::string& file) {
-    rapidjson::Document document;
-    document.Parse(TempDir::slurp(folder_ / file).c_str());
-    EXPECT_FALSE(document.HasParseError()) << file;
-    return document;
-  }
+  rapidjson::Document dump(const std::string& file) { return testsupport::readJsonFile(folder_ / file); }
 
   // Depth first, the first node that matches.
   static const rapidjson::Value* find(const rapidjson::Value& node,

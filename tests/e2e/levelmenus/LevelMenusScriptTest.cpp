@@ -11,6 +11,7 @@
 
 #include "engine/platform/Image.h"
 #include "engine/platform/TempDir.h"
+#include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 #include "support/SceneDumpNodes.h"
 
@@ -34,20 +35,11 @@ class LevelMenusScriptTest : public ::testing::Test {
   std::string errors() const { return TempDir::slurp(folder_ / "stderr.txt"); }
 
   rapidjson::Document readDump(const std::string& name) const {
-    rapidjson::Document dump;
-    dump.Parse(TempDir::slurp(folder_ / name).c_str());
-    EXPECT_FALSE(dump.HasParseError()) << name;
-    return dump;
+    return testsupport::readJsonFile(folder_ / name);
   }
 
   void expectScreenshot(const std::string& name) const {
-    const std::string bytes = TempDir::slurp(folder_ / name);
-    std::optional<engine::Image> shot = engine::Image::decode(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-        name);
-    ASSERT_TRUE(shot) << name;
-    EXPECT_EQ(shot->width(), 852) << name;
-    EXPECT_EQ(shot->height(), 640) << name;
+    testsupport::expectPictureOfSize(folder_ / name, 852, 640);
   }
 
   TempDir folder_;

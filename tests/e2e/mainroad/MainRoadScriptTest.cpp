@@ -14,6 +14,7 @@
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/CustomMenu.h"
 #include "shell/MenuContentLayer.h"
+#include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 #include "support/SamplePackTest.h"
 #include "support/SceneDumpNodes.h"
@@ -103,10 +104,7 @@ class MainRoadScriptTest : public SamplePackTest {
   }
 
   rapidjson::Document readDump(const std::string& name) const {
-    rapidjson::Document dump;
-    dump.Parse(TempDir::slurp(folder_ / name).c_str());
-    EXPECT_FALSE(dump.HasParseError()) << name;
-    return dump;
+    return testsupport::readJsonFile(folder_ / name);
   }
 
   void expectMenuCentredOn(const std::string& dumpName, const SceneParametrs& next) {

@@ -14,6 +14,7 @@
 #include "engine/platform/TempDir.h"
 #include "shell/AdDownloader.h"
 #include "support/FakeContentServer.h"
+#include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 
 namespace {
@@ -66,10 +67,7 @@ class PromotionScriptTest : public ::testing::Test {
   }
 
   rapidjson::Document readDump(const std::string& name) const {
-    rapidjson::Document dump;
-    dump.Parse(TempDir::slurp(folder_ / name).c_str());
-    EXPECT_FALSE(dump.HasParseError()) << name;
-    return dump;
+    return testsupport::readJsonFile(folder_ / name);
   }
   // The first node with `tag` below `node`, depth first.
   static const rapidjson::Value* findTag(const rapidjson::Value& node, int tag) {

@@ -13,6 +13,7 @@
 
 #include "engine/platform/Image.h"
 #include "engine/platform/TempDir.h"
+#include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 #include "support/SceneDumpNodes.h"
 
@@ -48,10 +49,7 @@ class WidgetsScriptTest : public ::testing::Test {
   }
 
   rapidjson::Document dump(const std::string& name) const {
-    rapidjson::Document document;
-    document.Parse(TempDir::slurp(folder_ / name).c_str());
-    EXPECT_FALSE(document.HasParseError()) << name;
-    return document;
+    return testsupport::readJsonFile(folder_ / name);
   }
   std::vector<std::string> linesWith(const std::string& file, const std::string& fragment) const {
     std::vector<std::string> lines;
@@ -67,13 +65,7 @@ class WidgetsScriptTest : public ::testing::Test {
     return lines;
   }
   void expectScreenshot(const std::string& name) const {
-    const std::string bytes = TempDir::slurp(folder_ / name);
-    std::optional<engine::Image> shot = engine::Image::decode(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-        name);
-    ASSERT_TRUE(shot) << name;
-    EXPECT_EQ(shot->width(), 852) << name;
-    EXPECT_EQ(shot->height(), 640) << name;
+    testsupport::expectPictureOfSize(folder_ / name, 852, 640);
   }
   static const rapidjson::Value* only(const rapidjson::Document& document, const std::string& kind) {
     std::vector<const rapidjson::Value*> nodes = nodesOfKind(document, kind);
