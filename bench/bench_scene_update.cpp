@@ -6,9 +6,9 @@
 #include "engine/actions/RotateActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/stage/Director.h"
 
 namespace {
 

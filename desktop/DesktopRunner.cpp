@@ -17,13 +17,14 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/jni/JavaVm.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/stage/Director.h"
 #include "engine/testing/ScriptDriver.h"
 #include "shell/GameApplication.h"
 #include "shell/GameIdentity.h"
@@ -57,6 +58,7 @@ bool DesktopRunner::isShownOnConsole(const engine::LogLine& line) {
 int DesktopRunner::run() {
   if (!options_.verbose) engine::LogCapture::setEchoFilter(&DesktopRunner::isShownOnConsole);
   useGameIdentity();
+  installRenderer();
   // The VM starts on a thread of its own while the window opens and the logo screen is built; the
   // first host call waits for it.
   startHost();
@@ -85,6 +87,12 @@ int DesktopRunner::run() {
 void DesktopRunner::useGameIdentity() {
   engine::FileUtils::setDataFolderName(GameIdentity::kDataFolderName);
   engine::Director::setDefaultViewSize(engine::Size(GameIdentity::kDesignWidth, GameIdentity::kDesignHeight));
+}
+
+// The engine draws nothing of itself: what the game draws at run time (render textures) is drawn by
+// the software renderer that draws the frames.
+void DesktopRunner::installRenderer() {
+  engine::SceneRenderer::installRenderTextureDrawer();
 }
 
 bool DesktopRunner::openWindow() {

@@ -27,6 +27,7 @@ class DesktopRunner {
 
  private:
   void useGameIdentity();
+  void installRenderer();
   bool openWindow();
   void prepareFiles();
   void seedSettings();

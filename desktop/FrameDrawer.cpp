@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/Image.h"
 #include "engine/scene/Scene.h"
+#include "engine/stage/Director.h"
 
 const engine::FrameBuffer& FrameDrawer::draw(engine::Scene* scene) {
   auto* director = engine::Director::getInstance();

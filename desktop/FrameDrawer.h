@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 #include <bit>
 
 #include "engine/base/Log.h"
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 
 // Frame words hold r | g << 8 | b << 16 | a << 24: SDL's ABGR8888 packing, byte order r, g, b, a.
 static_assert(std::endian::native == std::endian::little, "frame words are copied as ABGR8888");

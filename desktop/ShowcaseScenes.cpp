@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/ControlButton.h"
 #include "engine/scene/Label.h"
@@ -15,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/ScrollView.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Director.h"
 #include "puzzle/LoadPuzzle.h"
 #include "puzzle/MenuCatalogue.h"
 #include "puzzle/StarLayer.h"

@@ -6,8 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Device.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/stage/Director.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "FrameShape.h"
 #include "SdlWindow.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/Application.h"
+#include "engine/stage/Director.h"
 
 namespace {
 

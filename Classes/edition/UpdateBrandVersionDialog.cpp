@@ -6,7 +6,6 @@
 #include "engine/actions/RepeatActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Label.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Director.h"
 #include "shell/DoActionLayer.h"
 #include "shell/LoadScreen.h"
 

@@ -1,10 +1,10 @@
 #include "prizes/BaseTouchSprite.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/stage/Director.h"
 
 namespace {
 

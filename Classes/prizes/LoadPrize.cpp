@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/ProgressTimer.h"
@@ -12,6 +11,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/stage/Director.h"
 #include "prizes/CarModelClass.h"
 #include "prizes/NewReceivedPrizeScene.h"
 #include "prizes/PrizeDraw.h"

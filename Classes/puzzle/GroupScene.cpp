@@ -6,12 +6,12 @@
 #include <utility>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/stage/Director.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/MenuCatalogue.h"
 #include "puzzle/PuzzleScene.h"

@@ -2,11 +2,11 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/stage/Director.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/PuzzleScene.h"
 #include "puzzle/PuzzleStartLayer.h"

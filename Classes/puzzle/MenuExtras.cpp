@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "edition/BrandSpriteController.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/stage/Director.h"
 
 bool MenuExtras::addEditionItem(engine::Layer& screen, engine::MenuItem::Callback handler) {
   engine::Sprite* picture = BrandSpriteController::getBrandFileName("", SpriteTypeChild);

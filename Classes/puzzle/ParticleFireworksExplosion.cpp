@@ -4,8 +4,8 @@
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Texture2D.h"
+#include "engine/stage/Director.h"
 
 ParticleFireworksExplosion* ParticleFireworksExplosion::create(engine::Texture2D* texture) {
   auto* burst = new ParticleFireworksExplosion();

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"
+#include "engine/stage/Director.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/EffectSound.h"
 

@@ -6,12 +6,12 @@
 
 #include "edition/BrandDetailsLayer.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/stage/Director.h"
 #include "prizes/LoadPrize.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/MenuCatalogue.h"

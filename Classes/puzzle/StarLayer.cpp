@@ -1,10 +1,10 @@
 #include "puzzle/StarLayer.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Director.h"
 
 namespace {
 

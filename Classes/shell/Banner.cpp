@@ -6,10 +6,10 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Director.h"
 #include "shell/NativeInterface.h"
 #include "shell/SolveEquationWindow.h"
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/stage/Director.h"
 #include "shell/EffectSound.h"
 #include "shell/MusicPlistParser.h"
 

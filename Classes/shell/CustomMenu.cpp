@@ -5,10 +5,10 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Device.h"
-#include "engine/core/Director.h"
 #include "engine/core/Touch.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
+#include "engine/stage/Director.h"
 
 namespace {
 

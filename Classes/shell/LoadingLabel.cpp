@@ -3,8 +3,8 @@
 #include "engine/actions/FadeActions.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/actions/Sequence.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Label.h"
+#include "engine/stage/Director.h"
 
 engine::Label* LoadingLabel::create() {
   const engine::Size window = engine::Director::getInstance()->getWinSize();

@@ -1,10 +1,10 @@
 #include "shell/MenuContentLayer.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/stage/Director.h"
 #include "shell/CMenuButton.h"
 #include "shell/MusicPlistParser.h"
 

@@ -1,12 +1,12 @@
 #include "shell/MoreGamesScene.h"
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/stage/Director.h"
 #include "puzzle/HelloWorld.h"
 #include "shell/CMenuButton.h"
 #include "shell/NativeInterface.h"

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
@@ -10,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "engine/stage/Director.h"
 #include "prizes/LoadPrize.h"
 #include "puzzle/HelloWorld.h"
 #include "shell/CMenuButton.h"

@@ -9,11 +9,11 @@
 #include "engine/base/Random.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/StringFormat.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/Sprite.h"
+#include "engine/stage/Director.h"
 #include "shell/DoActionLayer.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

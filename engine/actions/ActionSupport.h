@@ -5,8 +5,8 @@
 #include <limits>
 #include <vector>
 
-#include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -2,9 +2,9 @@
 
 #include <cstddef>
 
-#include "engine/actions/Action.h"
 #include "engine/actions/Animation.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/actions/PointArray.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/actions/Action.h"
 #include "engine/actions/Easing.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Action.h"
 
 namespace engine {
 

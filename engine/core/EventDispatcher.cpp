@@ -1,35 +1,20 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/base/Guarded.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/Event.h"
 #include "engine/core/EventListenerAcceleration.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/EventStage.h"
 #include "engine/core/GLView.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/Scene.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kTag = "EventDispatcher";
-
-using DrawOrder = std::unordered_map<const Node*, std::size_t>;
-
-// Numbers the nodes in drawing order: children below 0 first, then the node, then the rest.
-void numberInDrawingOrder(const Node* node, DrawOrder& order) {
-  const auto& children = node->getChildren();
-  std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-    numberInDrawingOrder(children[i], order);
-  order.emplace(node, order.size());
-  for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order);
-}
 
 }  // namespace
 
@@ -63,7 +48,7 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int fixed
   listener->registered_ = true;
   listener->node_ = node;
   listener->fixedPriority_ = fixedPriority;
-  listener->paused_ = node && node->isPaused();
+  listener->paused_ = node && stage_ && stage_->isPaused(*node);
   listener->order_ = nextOrder_++;
   listeners_.emplace_back(listener);
 }
@@ -78,16 +63,13 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
   if (listener && listener->registered_) unregister(*listener);
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+void EventDispatcher::removeEventListenersForTarget(Node* node) {
   if (!node) return;
   std::vector<RefPtr<EventListener>> doomed;
   for (const auto& listener : listeners_) {
     if (listener->node_ == node) doomed.push_back(listener);
   }
   for (const auto& listener : doomed) unregister(*listener);
-  if (recursive) {
-    for (Node* child : node->getChildren()) removeEventListenersForTarget(child, true);
-  }
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -104,29 +86,26 @@ std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* n
   return tied;
 }
 
-void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
+void EventDispatcher::setPausedForTarget(Node* node, bool paused) {
   if (!node) return;
   for (const auto& listener : listeners_) {
     if (listener->node_ == node) listener->paused_ = paused;
   }
-  if (recursive) {
-    for (Node* child : node->getChildren()) setPausedForTarget(child, true, paused);
-  }
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-  setPausedForTarget(node, recursive, true);
+void EventDispatcher::pauseEventListenersForTarget(Node* node) {
+  setPausedForTarget(node, true);
 }
 
-void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-  setPausedForTarget(node, recursive, false);
+void EventDispatcher::resumeEventListenersForTarget(Node* node) {
+  setPausedForTarget(node, false);
 }
 
-bool EventDispatcher::canReceive(const EventListener& listener) {
+bool EventDispatcher::canReceive(const EventListener& listener) const {
   // `registered_` first: a listener is unregistered before its node goes away.
   if (!listener.registered_ || !listener.enabled_ || listener.paused_ || !listener.checkAvailable())
     return false;
-  return !listener.node_ || listener.node_->isRunning();
+  return !listener.node_ || (stage_ && stage_->isRunning(*listener.node_));
 }
 
 std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListener::Type type) const {
@@ -147,8 +126,8 @@ std::vector<RefPtr<EventListener>> EventDispatcher::listenersInOrder(EventListen
   std::sort(after.begin(), after.end(), byPriority);
 
   if (!graph.empty()) {
-    DrawOrder drawOrder;
-    if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawingOrder(scene, drawOrder);
+    EventStage::DrawingOrder drawOrder;
+    if (stage_) drawOrder = stage_->drawingOrder();
     // Nodes outside the running scene hear nothing.
     std::erase_if(graph, [&](const RefPtr<EventListener>& l) { return !drawOrder.contains(l->node_); });
     std::sort(graph.begin(), graph.end(),
@@ -187,7 +166,11 @@ void EventDispatcher::handleTouchesCancel(const std::vector<TouchInput>& touches
 }
 
 void EventDispatcher::beginTouch(const TouchInput& input) {
-  GLView* view = Director::getInstance()->getOpenGLView();
+  if (!stage_) {
+    warnf(kTag, "touch %d ignored: no stage to dispatch on", input.id);
+    return;
+  }
+  const GLView* view = &stage_->view();
   Vec2 framePoint(input.x, input.y);
   if (!view->isInsideFrame(framePoint)) {
     logf("EventDispatcher", "touch %d at (%g, %g) is outside the window: ignored", input.id, input.x,
@@ -207,7 +190,7 @@ void EventDispatcher::beginTouch(const TouchInput& input) {
   for (const auto& listener : listenersInOrder(EventListener::Type::TouchOneByOne)) {
     if (!canReceive(*listener)) continue;
     auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener.get());
-    RefPtr<Node> keepNode(listener->node_);  // the handler may remove its own node
+    RefPtr<Ref> keepNode = stage_->keepAlive(listener->node_);  // the handler may remove its own node
     Event event(Event::Type::Touch);
     event.setCurrentTarget(listener->node_);
     auto began = touchListener->onTouchBegan;  // the handler may replace its own callback
@@ -230,7 +213,8 @@ void EventDispatcher::continueTouch(const TouchInput& input, Phase phase) {
   std::shared_ptr<ActiveTouch> active = found->second;
   if (phase != Phase::Moved) activeTouches_.erase(found);
 
-  GLView* view = Director::getInstance()->getOpenGLView();
+  if (!stage_) return;  // no touch began without one
+  const GLView* view = &stage_->view();
   const Size& frame = view->getFrameSize();
   Vec2 framePoint(std::clamp(input.x, 0.0f, frame.width), std::clamp(input.y, 0.0f, frame.height));
   active->touch->setTouchInfo(view->frameToDesign(framePoint), view->getVisibleSize().height);
@@ -243,7 +227,7 @@ void EventDispatcher::continueTouch(const TouchInput& input, Phase phase) {
                            : phase == Phase::Ended ? listener->onTouchEnded
                                                    : listener->onTouchCancelled;
     if (!callback) continue;
-    RefPtr<Node> keepNode(listener->getSceneGraphNode());
+    RefPtr<Ref> keepNode = stage_->keepAlive(listener->getSceneGraphNode());
     Event event(Event::Type::Touch);
     event.setCurrentTarget(listener->getSceneGraphNode());
     auto keepCallback = callback;  // the handler may replace its own callback
@@ -257,7 +241,7 @@ void EventDispatcher::dispatchAcceleration(const Acceleration& acceleration) {
   for (const auto& listener : listenersInOrder(EventListener::Type::Acceleration)) {
     if (!canReceive(*listener)) continue;
     auto* accelerationListener = static_cast<EventListenerAcceleration*>(listener.get());
-    RefPtr<Node> keepNode(listener->node_);
+    RefPtr<Ref> keepNode = stage_ ? stage_->keepAlive(listener->node_) : nullptr;
     Event event(Event::Type::Acceleration);
     event.setCurrentTarget(listener->node_);
     auto callback = accelerationListener->onAccelerationEvent;

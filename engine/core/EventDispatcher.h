@@ -12,10 +12,11 @@
 
 namespace engine {
 
-class Node;
 class EventListenerTouchOneByOne;
+class EventStage;
+class Node;
 
-// Delivers touches and accelerometer samples to listeners. The Director owns the one instance; the
+// Delivers touches and accelerometer samples to listeners. There is one instance (Services); the
 // platform feeds it through `handleTouches*` (frame pixels, y down) and `dispatchAcceleration`.
 //
 //   auto* listener = EventListenerTouchOneByOne::create();
@@ -28,6 +29,10 @@ class EventListenerTouchOneByOne;
 // the node is not running or is paused. A listener removed (or disabled) during a dispatch
 // receives nothing more; one added during a dispatch waits for the next event. A touch that
 // begins outside the frame is dropped with a log line; later positions are clamped to the frame.
+//
+// The dispatcher knows no node: the stage it is handed (EventStage, by the Director) gives the
+// view and answers for the nodes. Without a stage, touches are dropped with a log line and a
+// listener tied to a node hears nothing.
 class EventDispatcher {
  public:
   EventDispatcher();
@@ -35,16 +40,19 @@ class EventDispatcher {
   EventDispatcher(const EventDispatcher&) = delete;
   EventDispatcher& operator=(const EventDispatcher&) = delete;
 
+  // The running game as the dispatcher sees it; not owned, it must outlive the dispatcher's use.
+  void setStage(const EventStage* stage) { stage_ = stage; }
+
   // --- Listeners --------------------------------------------------------------------------
   // The listener is retained until removed; adding one that is registered already is ignored.
   void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
   void addEventListenerWithFixedPriority(EventListener* listener, int priority);
   // Removing a listener that is not registered does nothing.
   void removeEventListener(EventListener* listener);
-  void removeEventListenersForTarget(Node* node, bool recursive = false);
+  void removeEventListenersForTarget(Node* node);
   void removeAllEventListeners();
-  void pauseEventListenersForTarget(Node* node, bool recursive = false);
-  void resumeEventListenersForTarget(Node* node, bool recursive = false);
+  void pauseEventListenersForTarget(Node* node);
+  void resumeEventListenersForTarget(Node* node);
   std::size_t getListenerCount() const { return listeners_.size(); }
   // The listeners tied to `node`, in the order they were added.
   std::vector<EventListener*> getListenersForTarget(const Node* node) const;
@@ -73,14 +81,15 @@ class EventDispatcher {
   void addListener(EventListener* listener, Node* node, int fixedPriority);
   void unregister(EventListener& listener);
   std::vector<RefPtr<EventListener>> listenersInOrder(EventListener::Type type) const;
-  static bool canReceive(const EventListener& listener);
-  void setPausedForTarget(Node* node, bool recursive, bool paused);
+  bool canReceive(const EventListener& listener) const;
+  void setPausedForTarget(Node* node, bool paused);
   void beginTouch(const TouchInput& input);
   void continueTouch(const TouchInput& input, Phase phase);
   int freeTouchSlot() const;
 
   std::vector<RefPtr<EventListener>> listeners_;               // in registration order
   std::map<int, std::shared_ptr<ActiveTouch>> activeTouches_;  // by platform id
+  const EventStage* stage_ = nullptr;
   unsigned long long nextOrder_ = 0;
   bool enabled_ = true;
 };

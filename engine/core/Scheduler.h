@@ -9,8 +9,9 @@
 
 namespace engine {
 
-// Runs per-frame updates and timers. The Director owns the one instance and calls `update(dt)` once
-// per frame; nodes reach it through `scheduleUpdate`, `schedule`, `scheduleOnce` and `pause`.
+// Runs per-frame updates and timers. There is one instance (Services::scheduler); the Director calls
+// `update(dt)` once per frame; nodes reach it through `scheduleUpdate`, `schedule`, `scheduleOnce`
+// and `pause`.
 //
 //   scheduler->schedule([](float) { spawnBubble(); }, bubbles, 2.0f, Scheduler::kRepeatForever, 0,
 //                       false, "spawn");

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 
 namespace engine {
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/ScrollView.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -35,7 +35,7 @@ bool ControlButton::initWithTitleAndBackground(Label* title, Scale9Sprite* backg
   listener_->onTouchMoved = [this](Touch* touch, Event* event) { onTouchMoved(touch, event); };
   listener_->onTouchEnded = [this](Touch* touch, Event* event) { onTouchEnded(touch, event); };
   listener_->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchCancelled(touch, event); };
-  Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+  Services::eventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
   return true;
 }
 
@@ -73,7 +73,7 @@ void ControlButton::setEnabled(bool enabled) {
     pushed_ = false;
     highlighted_ = false;
   } else if (listener_ && !listener_->isRegistered()) {
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+    Services::eventDispatcher().addEventListenerWithSceneGraphPriority(listener_, this);
   }
 }
 

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ FontCache& FontCache::getInstance() {
   static FontCache cache;
   // Faces no label holds go when the game asks the engine to free memory.
   static const bool purgerAdded = [] {
-    Director::getInstance()->addCachePurger([] { cache.removeUnused(); });
+    Services::addCachePurger([] { cache.removeUnused(); });
     return true;
   }();
   (void)purgerAdded;

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 
 namespace engine {
 

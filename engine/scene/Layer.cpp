@@ -1,10 +1,10 @@
 #include "engine/scene/Layer.h"
 
 #include "engine/core/Device.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerAcceleration.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ Layer::~Layer() = default;
 bool Layer::init() {
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint({0.5f, 0.5f});
-  setContentSize(Director::getInstance()->getWinSize());
+  setContentSize(Services::winSize());
   return true;
 }
 
@@ -37,7 +37,7 @@ bool Layer::isTouchEnabled() const {
 }
 
 void Layer::setTouchEnabled(bool enabled) {
-  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+  EventDispatcher* dispatcher = &Services::eventDispatcher();
   if (!enabled) {
     if (touchListener_) dispatcher->removeEventListener(touchListener_);
     touchListener_ = nullptr;
@@ -80,7 +80,7 @@ bool Layer::isAccelerometerEnabled() const {
 
 void Layer::setAccelerometerEnabled(bool enabled) {
   Device::setAccelerometerEnabled(enabled);
-  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
+  EventDispatcher* dispatcher = &Services::eventDispatcher();
   if (!enabled) {
     if (accelerationListener_) dispatcher->removeEventListener(accelerationListener_);
     accelerationListener_ = nullptr;

@@ -1,6 +1,6 @@
 #include "engine/scene/LayerColor.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ bool LayerColor::init() {
 }
 
 bool LayerColor::initWithColor(const Color4B& color) {
-  Size window = Director::getInstance()->getWinSize();
+  Size window = Services::winSize();
   return initWithColor(color, window.width, window.height);
 }
 

@@ -1,7 +1,7 @@
 #include "engine/scene/Menu.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/Touch.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -17,9 +17,8 @@ Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
 bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
   if (!Layer::init()) return false;
   setCascadeOpacityEnabled(true);  // fading a menu fades its items
-  const Director* director = Director::getInstance();
-  const Size visible = director->getVisibleSize();
-  setPosition(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
+  const Size visible = Services::winSize();
+  setPosition(Services::visibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
   for (MenuItem* item : items) {
     if (item) addChild(item);
   }

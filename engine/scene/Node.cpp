@@ -4,13 +4,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
+#include "engine/scene/ActionManager.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -22,13 +21,13 @@ std::uint64_t nextOrderOfArrival() {
 }
 
 Scheduler& scheduler() {
-  return *Director::getInstance()->getScheduler();
+  return Services::scheduler();
 }
 ActionManager& actionManager() {
-  return *Director::getInstance()->getActionManager();
+  return Services::actionManager();
 }
 EventDispatcher& eventDispatcher() {
-  return *Director::getInstance()->getEventDispatcher();
+  return Services::eventDispatcher();
 }
 
 // Children are visited through a retained copy: a hook may add or remove siblings on the way.

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/core/Director.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
 NodeGrid* NodeGrid::create() {
-  return create(Rect(Vec2(), Director::getInstance()->getWinSize()));
+  return create(Rect(Vec2(), Services::winSize()));
 }
 
 NodeGrid* NodeGrid::create(const Rect& gridRect) {

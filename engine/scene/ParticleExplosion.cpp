@@ -1,6 +1,6 @@
 #include "engine/scene/ParticleExplosion.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ bool ParticleExplosion::initWithTotalParticles(int totalParticles) {
   setAngleVar(180);
   setSpeed(90);
   setSpeedVar(40);
-  const Size window = Director::getInstance()->getWinSize();
+  const Size window = Services::winSize();
   setPosition(window.width / 2, window.height / 2);
   setLife(1.2f);
   setLifeVar(0.4f);

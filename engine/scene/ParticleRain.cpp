@@ -1,6 +1,6 @@
 #include "engine/scene/ParticleRain.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ bool ParticleRain::initWithTotalParticles(int totalParticles) {
   setSpeedVar(25);
   setRadialAccelVar(1);
   setTangentialAccelVar(1);
-  const Size window = Director::getInstance()->getWinSize();
+  const Size window = Services::winSize();
   setPosition(window.width / 2, window.height);
   setPosVar(Vec2(window.width / 2, 0));
   setLife(5);

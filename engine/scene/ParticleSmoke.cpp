@@ -1,6 +1,6 @@
 #include "engine/scene/ParticleSmoke.h"
 
-#include "engine/core/Director.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -25,7 +25,7 @@ bool ParticleSmoke::initWithTotalParticles(int totalParticles) {
   setAngleVar(8);
   setSpeed(22);
   setSpeedVar(8);
-  setPosition(Director::getInstance()->getWinSize().width / 2, 0);
+  setPosition(Services::winSize().width / 2, 0);
   setPosVar(Vec2(18, 0));
   setLife(kLife);
   setLifeVar(1);

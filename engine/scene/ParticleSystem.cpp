@@ -6,8 +6,8 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
-#include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Services.h"
 #include "engine/scene/Texture2D.h"
 
 namespace engine {
@@ -47,7 +47,7 @@ bool ParticleSystem::initWithTotalParticles(int totalParticles) {
 void ParticleSystem::onEnter() {
   Node::onEnter();
   // A system removed with cleanup and added again must simulate again.
-  if (!Director::getInstance()->getScheduler()->isUpdateScheduled(this)) scheduleUpdate();
+  if (!Services::scheduler().isUpdateScheduled(this)) scheduleUpdate();
 }
 
 void ParticleSystem::describe(ValueMap& fields) const {

@@ -4,7 +4,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
@@ -29,8 +29,9 @@ namespace engine {
 //   auto* picture = Sprite::createWithTexture(strip->getSprite()->getTexture());
 //   picture->setFlippedY(true);
 //
-// Drawing is done by the software renderer, which the Director registers with setNodeDrawer; without
-// one, drawNode leaves the pixels as they are. `end()` copies the pixels into the texture.
+// Drawing is done by the software renderer, which the program registers with setNodeDrawer (the
+// desktop program and the test programs do, SceneRenderer::installRenderTextureDrawer); without one,
+// drawNode leaves the pixels as they are. `end()` copies the pixels into the texture.
 class RenderTexture : public Node {
  public:
   // Draws `node` and its children into `target` (rows bottom-up), placed as described above.

@@ -1,7 +1,7 @@
 #include "engine/scene/Scene.h"
 
-#include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -19,10 +19,10 @@ Scene* Scene::createWith(const std::function<Node*()>& makeScreen) {
 bool Scene::init() {
   // A new scene is the next screen: after a window resize it is the first to take the new shape
   // (the running screen keeps the one it was laid out in).
-  Director::getInstance()->getOpenGLView()->takeWindowFrame();
+  Services::view().takeWindowFrame();
   setIgnoreAnchorPointForPosition(true);
   setAnchorPoint({0.5f, 0.5f});
-  setContentSize(Director::getInstance()->getWinSize());
+  setContentSize(Services::winSize());
   return true;
 }
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Services.h"
 #include "engine/scene/SpriteSheet.h"
 #include "engine/scene/TextureCache.h"
 
@@ -33,7 +33,7 @@ SpriteFrameCache* SpriteFrameCache::getInstance() {
 
 SpriteFrameCache::SpriteFrameCache() {
   // Frames hold their textures: drop the frames first, then the textures they freed.
-  Director::getInstance()->addCachePurger([this] {
+  Services::addCachePurger([this] {
     removeUnusedSpriteFrames();
     TextureCache::getInstance()->removeUnusedTextures();
   });

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
+#include "engine/scene/Services.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ TextureCache::TextureCache() {
   // The worker posts to the queue until it is joined in our destructor: make sure the queue is
   // constructed first, so that it is destroyed after us.
   MainThreadQueue::instance();
-  Director::getInstance()->addCachePurger([this] { removeUnusedTextures(); });
+  Services::addCachePurger([this] { removeUnusedTextures(); });
   FileUtils::getInstance()->addFileChangeListener([this](const std::string& path) { onFileChanged(path); });
 }
 

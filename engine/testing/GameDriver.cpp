@@ -4,12 +4,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/core/Device.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
 #include "engine/net/HttpClient.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/stage/Director.h"
 
 namespace engine {
 

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "engine/base/Log.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/stage/Director.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 namespace testsupport {
 

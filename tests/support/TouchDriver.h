@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
-#include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
+#include "engine/stage/Director.h"
 
 namespace testsupport {
 

@@ -9,10 +9,10 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/StringFormat.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/TempDir.h"
+#include "engine/stage/Director.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "support/MainMenuLevels.h"
 #include "support/ProgramOutput.h"

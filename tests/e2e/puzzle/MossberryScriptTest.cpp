@@ -12,11 +12,11 @@
 #include <rapidjson/document.h>
 
 #include "engine/base/StringFormat.h"
-#include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/TempDir.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/stage/Director.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/GameApplication.h"
 #include "support/EngineTest.h"

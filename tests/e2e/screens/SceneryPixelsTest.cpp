@@ -12,7 +12,7 @@
 #include "SpritePicture.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/GameDriver.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "SpritePicture.h"
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/GameDriver.h"

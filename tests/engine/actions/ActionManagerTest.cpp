@@ -1,11 +1,11 @@
-#include "engine/actions/ActionManager.h"
+#include "engine/scene/ActionManager.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "engine/actions/Action.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 #include "support/EngineTest.h"
 

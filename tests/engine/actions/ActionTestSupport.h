@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/actions/Action.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Node.h"
 #include "support/EngineTest.h"
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "ActionTestSupport.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFuncActions.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/InstantActions.h"
@@ -14,6 +13,7 @@
 #include "engine/actions/ScaleActions.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
 
 namespace {

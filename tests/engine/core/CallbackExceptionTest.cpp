@@ -4,12 +4,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/CallFuncActions.h"
 #include "engine/actions/DelayTime.h"
 #include "engine/actions/Sequence.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Layer.h"
 #include "support/EngineTest.h"
 #include "support/TouchDriver.h"

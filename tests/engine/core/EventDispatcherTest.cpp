@@ -7,6 +7,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/EventListenerAcceleration.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/core/EventStage.h"
 #include "engine/core/GLView.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
@@ -204,6 +205,19 @@ TEST_F(EventDispatcherTest, AHandlerThatRemovesItsOwnNodeIsSafe) {
   EXPECT_EQ(dispatcher().getListenerCount(), 0u);
 }
 
+TEST_F(EventDispatcherTest, AHandlerMayStillUseItsNodeAfterRemovingIt) {
+  Node* node = addNode(scene);
+  node->setTag(7);
+  listen(node, "doomed");
+  recorders.back()->onBegan = [&] {
+    node->removeFromParent();  // the last reference but the dispatcher's
+    journal.add("tag " + std::to_string(node->getTag()));
+  };
+  engine::AutoreleasePool::current().drain();
+  tap();
+  EXPECT_EQ(journal.entries, (Entries{"doomed began", "tag 7"}));
+}
+
 TEST_F(EventDispatcherTest, AListenerAddedDuringDispatchWaitsForTheNextTouch) {
   Node* node = addNode(scene);
   listen(node, "first", false);
@@ -226,6 +240,17 @@ TEST_F(EventDispatcherTest, ListenersOfNodesOffStageOrDisabledHearNothing) {
   scene->addChild(offStage);
   tap();
   EXPECT_EQ(journal.entries, (Entries{"offStage began", "offStage ended"}));
+}
+
+TEST_F(EventDispatcherTest, AListenerAddedToAPausedNodeWaitsForItsResume) {
+  Node* node = addNode(scene);
+  node->pause();
+  listen(node, "node");
+  tap();
+  EXPECT_TRUE(journal.entries.empty());
+  node->resume();
+  tap();
+  EXPECT_EQ(journal.entries, (Entries{"node began", "node ended"}));
 }
 
 TEST_F(EventDispatcherTest, ASecondFingerGetsIdOneAndAFreedIdIsReused) {
@@ -277,6 +302,46 @@ TEST_F(EventDispatcherTest, TouchesOutsideTheWindowOrUnknownAreLoggedAndDropped)
   EXPECT_EQ(engine::LogCapture::count("outside the window", "EventDispatcher"), 2u);
   EXPECT_EQ(engine::LogCapture::count("not down", "EventDispatcher"), 2u);
   EXPECT_EQ(dispatcher().getActiveTouchCount(), 0u);
+}
+
+// A stage of the test's own: nodes in no scene, numbered in the order the test gives.
+struct ListedStage : engine::EventStage {
+  RefPtr<engine::GLView> listedView = engine::GLView::create("listed");
+  std::vector<const Node*> drawn;
+  engine::GLView& view() const override { return *listedView; }
+  DrawingOrder drawingOrder() const override {
+    DrawingOrder order;
+    for (const Node* node : drawn) order.emplace(node, order.size());
+    return order;
+  }
+  bool isRunning(const Node&) const override { return true; }
+  bool isPaused(const Node&) const override { return false; }
+  RefPtr<engine::Ref> keepAlive(Node* node) const override { return node; }
+};
+
+TEST_F(EventDispatcherTest, TheStageItIsHandedSaysWhoHearsFirstAndWithoutOneTouchesAreDropped) {
+  engine::EventDispatcher own;
+  RefPtr<Node> a = Node::create(), b = Node::create();  // in no scene: only the stage knows them
+  Recorder hearsA{journal, "a", false, false, nullptr}, hearsB{journal, "b", false, false, nullptr};
+  own.addEventListenerWithSceneGraphPriority(hearsA.make(), a);
+  own.addEventListenerWithSceneGraphPriority(hearsB.make(), b);
+  own.handleTouchesBegin({{0, 10, 10}});
+  EXPECT_TRUE(journal.entries.empty());
+  EXPECT_EQ(engine::LogCapture::count("no stage", "EventDispatcher"), 1u);
+  EXPECT_EQ(own.getActiveTouchCount(), 0u);
+
+  ListedStage stage;
+  own.setStage(&stage);
+  stage.drawn = {a, b};
+  own.handleTouchesBegin({{0, 10, 10}});
+  own.handleTouchesEnd({{0, 10, 10}});
+  stage.drawn = {b, a};
+  own.handleTouchesBegin({{0, 10, 10}});
+  own.handleTouchesEnd({{0, 10, 10}});
+  stage.drawn = {b};
+  own.handleTouchesBegin({{0, 10, 10}});
+  EXPECT_EQ(journal.entries, (Entries{"b began", "a began", "a began", "b began", "b began"}));
+  own.removeAllEventListeners();
 }
 
 TEST_F(EventDispatcherTest, AClaimedTouchDraggedOffTheWindowIsClampedToItsEdge) {

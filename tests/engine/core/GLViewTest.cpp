@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "engine/base/RefPtr.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "engine/stage/Director.h"
 #include "support/EngineTest.h"
 
 using engine::GLView;

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 #include "engine/scene/RenderTexture.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/platform/DiskFile.h"
+#include "engine/platform/FrameBuffer.h"
 #include "engine/platform/Image.h"
-#include "engine/render/FrameBuffer.h"
 
 namespace testsupport {
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/actions/Action.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"

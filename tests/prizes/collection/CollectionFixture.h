@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Director.h"
+#include "engine/stage/Director.h"
 #include "prizes/LoadPrize.h"
 #include "prizes/NewReceivedPrizeScene.h"
 #include "prizes/PrizeTest.h"

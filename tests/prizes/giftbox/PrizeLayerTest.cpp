@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
+#include "engine/stage/Director.h"
 #include "prizes/PrizeLayer.h"
 #include "prizes/PrizeTest.h"
 #include "shell/Banner.h"

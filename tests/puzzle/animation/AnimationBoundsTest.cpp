@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "AnimationFixture.h"
-#include "engine/actions/Action.h"
 #include "engine/actions/ActionGroup.h"
 #include "engine/actions/Animate.h"
 #include "engine/actions/Animation.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/base/Log.h"
+#include "engine/scene/Action.h"
 #include "engine/scene/NodeGrid.h"
 #include "engine/scene/ParticleSmoke.h"
 #include "puzzle/AnimationBounds.h"

@@ -10,7 +10,6 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Value.h"
-#include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
@@ -20,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
+#include "engine/stage/Director.h"
 #include "engine/testing/GameDriver.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/ButtonSheet.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene/Sprite.h"
 #include "support/SamplePackTest.h"

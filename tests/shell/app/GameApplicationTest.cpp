@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Device.h"
-#include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/stage/Director.h"
 #include "shell/CaseName.h"
 #include "shell/GameApplication.h"
 #include "shell/LoadScreen.h"

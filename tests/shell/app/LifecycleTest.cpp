@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/core/Director.h"
+#include "engine/stage/Director.h"
 #include "shell/CaseName.h"
 #include "shell/GameApplication.h"
 #include "shell/ShellTest.h"

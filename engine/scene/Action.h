@@ -7,8 +7,9 @@ namespace engine {
 class Node;
 
 // Something a node does over time: move, fade, wait, call back... An action is run on a node
-// (`node->runAction(action)`), which hands it to the Director's ActionManager; the manager steps it
-// every frame until it is done, then calls `stop()` and lets it go.
+// (`node->runAction(action)`), which hands it to the ActionManager; the manager steps it every frame
+// until it is done, then calls `stop()` and lets it go. This is the base every action derives from;
+// the actions themselves are in engine/actions/.
 //
 //   auto* move = MoveBy::create(1.0f, {100, 0});
 //   hand->runAction(Sequence::create(move, move->reverse(), nullptr));

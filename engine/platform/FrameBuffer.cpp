@@ -1,4 +1,4 @@
-#include "engine/render/FrameBuffer.h"
+#include "engine/platform/FrameBuffer.h"
 
 #include <algorithm>
 

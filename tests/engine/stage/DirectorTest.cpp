@@ -1,12 +1,12 @@
-#include "engine/core/Director.h"
+#include "engine/stage/Director.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/actions/Action.h"
-#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Action.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
 #include "support/EngineTest.h"
 #include "support/HookAction.h"

@@ -1,41 +1,56 @@
-#include "engine/core/Director.h"
+#include "engine/stage/Director.h"
 
 #include <cmath>
 
-#include "engine/actions/ActionManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Log.h"
 #include "engine/core/Device.h"
 #include "engine/core/EventDispatcher.h"
+#include "engine/core/EventStage.h"
 #include "engine/core/GLView.h"
 #include "engine/core/MainThreadQueue.h"
 #include "engine/core/Scheduler.h"
-#include "engine/render/SceneRenderer.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Services.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 
 namespace engine {
 
 namespace {
+
 constexpr float kMaxFrameTime = 0.5f;
 
-// The default view's size until the program gives its game's.
-Size& defaultViewSize() {
-  static Size size(480, 320);
-  return size;
+// Numbers the nodes in drawing order: children below 0 first, then the node, then the rest.
+void numberInDrawingOrder(const Node* node, EventStage::DrawingOrder& order) {
+  const auto& children = node->getChildren();
+  std::size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+    numberInDrawingOrder(children[i], order);
+  order.emplace(node, order.size());
+  for (; i < children.size(); ++i) numberInDrawingOrder(children[i], order);
 }
 
-// The instance once it is made: setting the default view size must not make it.
-Director*& sharedDirector() {
-  static Director* director = nullptr;
-  return director;
-}
+// The running scene as the event dispatcher sees it: the dispatcher knows no node.
+class RunningStage final : public EventStage {
+ public:
+  GLView& view() const override { return Services::view(); }
+  DrawingOrder drawingOrder() const override {
+    DrawingOrder order;
+    if (Scene* scene = Director::getInstance()->getRunningScene()) numberInDrawingOrder(scene, order);
+    return order;
+  }
+  bool isRunning(const Node& node) const override { return node.isRunning(); }
+  bool isPaused(const Node& node) const override { return node.isPaused(); }
+  RefPtr<Ref> keepAlive(Node* node) const override { return node; }
+};
+
 }  // namespace
 
 Director* Director::getInstance() {
   // Never destroyed: nodes freed while the process exits may still reach it.
-  static Director* director = sharedDirector() = new Director();
+  static Director* director = new Director();
   return director;
 }
 
@@ -44,35 +59,24 @@ void Director::setDefaultViewSize(Size size) {
     logf("Director", "default view size %gx%g ignored", size.width, size.height);
     return;
   }
-  defaultViewSize() = size;
-  if (Director* director = sharedDirector()) director->sizeDefaultView();
+  Services::setDefaultViewSize(size);
 }
 
 Size Director::getDefaultViewSize() {
-  return defaultViewSize();
+  return Services::getDefaultViewSize();
 }
 
-void Director::sizeDefaultView() {
-  const Size& size = defaultViewSize();
-  defaultView_->setFrameSize(size.width, size.height);
-  defaultView_->setDesignResolutionSize(size.width, size.height, ResolutionPolicy::FixedHeight);
-}
-
-Director::Director()
-    : scheduler_(std::make_unique<Scheduler>()),
-      actionManager_(std::make_unique<ActionManager>()),
-      eventDispatcher_(std::make_unique<EventDispatcher>()) {
-  defaultView_ = GLView::create("default");
+Director::Director() {
+  // Never destroyed, as the dispatcher it is handed to.
+  static const RunningStage* stage = new RunningStage();
+  Services::eventDispatcher().setStage(stage);
   restoreDefaults();
-  // Render textures draw through the software renderer unless someone installs another drawer.
-  SceneRenderer::installRenderTextureDrawer();
 }
 
 Director::~Director() = default;
 
 void Director::restoreDefaults() {
-  sizeDefaultView();
-  view_ = defaultView_;
+  Services::restoreDefaultView();
   animating_ = true;
   displayStats_ = false;
   endPending_ = false;
@@ -87,11 +91,12 @@ void Director::restoreDefaults() {
 void Director::resetForTesting() {
   Director* director = getInstance();
   director->endScenes();
-  director->actionManager_->removeAllActions();
-  director->scheduler_->unscheduleAll();
-  director->eventDispatcher_->removeAllEventListeners();
-  director->eventDispatcher_->forgetActiveTouches();
-  director->eventDispatcher_->setEnabled(true);
+  Services::actionManager().removeAllActions();
+  Services::scheduler().unscheduleAll();
+  EventDispatcher& dispatcher = Services::eventDispatcher();
+  dispatcher.removeAllEventListeners();
+  dispatcher.forgetActiveTouches();
+  dispatcher.setEnabled(true);
   // Pending texture loads first: their callbacks must not reach the next test's objects.
   TextureCache::getInstance()->resetForTesting();
   SpriteFrameCache::getInstance()->removeSpriteFrames();
@@ -166,8 +171,8 @@ void Director::mainLoop(float dt) {
   deltaTime_ = dt;
 
   MainThreadQueue::instance().drain();
-  scheduler_->update(dt);
-  actionManager_->update(dt);
+  Services::scheduler().update(dt);
+  Services::actionManager().update(dt);
   swapScenes();
   if (endPending_) {
     endPending_ = false;
@@ -189,24 +194,24 @@ void Director::setAnimationInterval(double interval) {
 }
 
 void Director::setOpenGLView(GLView* view) {
-  if (!view) {
-    warn("Director", "setOpenGLView(null): back to the default view");
-    view_ = defaultView_;
-    return;
-  }
-  view_ = view;
+  if (!view) warn("Director", "setOpenGLView(null): back to the default view");
+  Services::setView(view);
+}
+
+GLView* Director::getOpenGLView() const {
+  return &Services::view();
 }
 
 Size Director::getWinSize() const {
-  return view_->getVisibleSize();
+  return Services::winSize();
 }
 
 Size Director::getVisibleSize() const {
-  return view_->getVisibleSize();
+  return Services::winSize();
 }
 
 Vec2 Director::getVisibleOrigin() const {
-  return view_->getVisibleOrigin();
+  return Services::visibleOrigin();
 }
 
 void Director::setContentScaleFactor(float factor) {
@@ -217,9 +222,25 @@ void Director::setContentScaleFactor(float factor) {
   contentScaleFactor_ = factor;
 }
 
+Scheduler* Director::getScheduler() const {
+  return &Services::scheduler();
+}
+
+ActionManager* Director::getActionManager() const {
+  return &Services::actionManager();
+}
+
+EventDispatcher* Director::getEventDispatcher() const {
+  return &Services::eventDispatcher();
+}
+
+void Director::addCachePurger(std::function<void()> purger) {
+  Services::addCachePurger(std::move(purger));
+}
+
 void Director::purgeCachedData() {
   log("Director", "purging cached data");
-  for (auto& purger : cachePurgers_) purger();
+  Services::purgeCachedData();
 }
 
 }  // namespace engine

@@ -12,8 +12,10 @@ namespace engine {
 class Action;
 class Node;
 
-// Steps every running action once per frame. The Director owns the one instance; nodes reach it
-// through `runAction`, `stopAction`, `pause` and the like.
+// Steps every running action once per frame. There is one instance (Services::actionManager), which
+// the Director steps each frame; nodes reach it through `runAction`, `stopAction`, `pause` and the
+// like. It sits with the nodes (engine/scene/): it keeps a node alive while that node's actions
+// step. The actions themselves (moves, fades, sequences...) are in engine/actions/.
 //
 //   director->getActionManager()->addAction(FadeOut::create(1), sprite, false);
 //

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -16,9 +14,11 @@ class GLView;
 class Scene;
 class Scheduler;
 
-// The one object that runs the game: it holds the running scene, owns the scheduler, the action
-// manager and the event dispatcher, and turns `mainLoop(dt)` calls into frames. The desktop runner
-// calls `mainLoop` with real elapsed time; tests call it with fixed 1/60 s steps.
+// The one object that runs the game: it holds the running scene and turns `mainLoop(dt)` calls into
+// frames, running the scheduler, the action manager and the event dispatcher that nodes reach
+// through Services. The desktop runner calls `mainLoop` with real elapsed time; tests call it with
+// fixed 1/60 s steps. The Director sits above the scene graph and draws nothing itself: the program
+// hooks its renderer in (setDrawHook) and hands the event dispatcher the running scene (EventStage).
 //
 //   auto* director = Director::getInstance();
 //   director->runWithScene(TitleScreen::scene());
@@ -71,19 +71,19 @@ class Director {
   static void setDefaultViewSize(Size size);
   static Size getDefaultViewSize();
   void setOpenGLView(GLView* view);
-  GLView* getOpenGLView() const { return view_.get(); }
+  GLView* getOpenGLView() const;
   Size getWinSize() const;
   Size getVisibleSize() const;
   Vec2 getVisibleOrigin() const;
   void setContentScaleFactor(float factor);
   float getContentScaleFactor() const { return contentScaleFactor_; }
 
-  // --- Services ---------------------------------------------------------------------------
-  Scheduler* getScheduler() const { return scheduler_.get(); }
-  ActionManager* getActionManager() const { return actionManager_.get(); }
-  EventDispatcher* getEventDispatcher() const { return eventDispatcher_.get(); }
+  // --- Services (those of Services.h, for the program) -------------------------------------
+  Scheduler* getScheduler() const;
+  ActionManager* getActionManager() const;
+  EventDispatcher* getEventDispatcher() const;
   // Caches register what to drop when memory runs low; purgeCachedData runs them all.
-  void addCachePurger(std::function<void()> purger) { cachePurgers_.push_back(std::move(purger)); }
+  void addCachePurger(std::function<void()> purger);
   void purgeCachedData();
 
  private:
@@ -92,17 +92,10 @@ class Director {
   void swapScenes();
   void endScenes();
   void restoreDefaults();
-  void sizeDefaultView();
 
   RefPtr<Scene> runningScene_;
   RefPtr<Scene> nextScene_;
-  RefPtr<GLView> defaultView_;
-  RefPtr<GLView> view_;
-  std::unique_ptr<Scheduler> scheduler_;
-  std::unique_ptr<ActionManager> actionManager_;
-  std::unique_ptr<EventDispatcher> eventDispatcher_;
   std::function<void(Scene*)> drawHook_;
-  std::vector<std::function<void()>> cachePurgers_;
 
   bool animating_ = true;
   bool displayStats_ = false;
