@@ -489,10 +489,12 @@ BENCHMARK(BM_ComparableSceneFrame)->Apply(frameSizes)->Unit(benchmark::kMillisec
 
 // The same drawing through SDL's software renderer into a surface of the frame's size: every
 // sprite, spark and glyph one SDL_RenderCopyExF with its colour and alpha, additive sparks with
-// SDL's additive blending. SDL wants straight alpha, so textures are converted once, up front.
+// SDL's additive blending, textures sampled as `scaleMode` says (the nearest texel, or filtered
+// bilinearly as the engine's renderer filters). SDL wants straight alpha, so textures are converted
+// once, up front.
 class SdlSceneDrawer {
  public:
-  SdlSceneDrawer(int width, int height) {
+  SdlSceneDrawer(int width, int height, SDL_ScaleMode scaleMode) : scaleMode_(scaleMode) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   }
@@ -610,10 +612,14 @@ class SdlSceneDrawer {
     }
     SDL_Texture* created =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (created) SDL_UpdateTexture(created, nullptr, straight.data(), width * 4);
+    if (created) {
+      SDL_UpdateTexture(created, nullptr, straight.data(), width * 4);
+      SDL_SetTextureScaleMode(created, scaleMode_);
+    }
     return textures_[key] = created;
   }
 
+  SDL_ScaleMode scaleMode_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<const void*, SDL_Texture*> textures_;
@@ -623,32 +629,51 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Drawing only, the scene standing still: SDL's software renderer, with the engine's renderer on
-// the same scene for as many frames reported beside it.
-void BM_ComparableSceneDrawnBySdl(benchmark::State& state) {
+// Drawing only, the scene standing still: SDL's software renderer and the engine's renderer on the
+// same scene, a frame each by turns, so that both see the machine at the same speed. The
+// benchmark's time is SDL's frame; `engine_per_sdl` is the median of the frames' ratios pair by
+// pair (below 1: the engine is faster), `sdl_per_engine` its inverse, "times as fast".
+void BM_ComparableSceneDrawnBySdl(benchmark::State& state, SDL_ScaleMode scaleMode) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   showComparableScene(width, height);
-  SdlSceneDrawer sdl(width, height);
+  SdlSceneDrawer sdl(width, height, scaleMode);
   if (!sdl.isReady()) {
     state.SkipWithError(SDL_GetError());
     return;
   }
+  ScreenDrawer engineDrawer;
   Scene* scene = Director::getInstance()->getRunningScene();
   sdl.draw(scene);  // textures converted once
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) sdl.draw(scene);
-  double sdlMs = millisecondsSince(start) / static_cast<double>(state.iterations());
-
-  ScreenDrawer engineDrawer;
   engineDrawer.draw(scene);
-  start = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) engineDrawer.draw(scene);
-  double engineMs = millisecondsSince(start) / static_cast<double>(state.iterations());
-  state.counters["engine_ms"] = engineMs;
-  state.counters["engine_per_sdl"] = engineMs / sdlMs;
+  std::vector<double> sdlMs, engineMs, ratios;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    sdl.draw(scene);
+    sdlMs.push_back(millisecondsSince(start));
+    start = std::chrono::steady_clock::now();
+    engineDrawer.draw(scene);
+    engineMs.push_back(millisecondsSince(start));
+    state.SetIterationTime(sdlMs.back() / 1000);
+    ratios.push_back(engineMs.back() / sdlMs.back());
+  }
+  auto median = [](std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["sdl_ms"] = median(sdlMs);
+  state.counters["engine_ms"] = median(engineMs);
+  state.counters["engine_per_sdl"] = median(ratios);
+  state.counters["sdl_per_engine"] = 1 / median(ratios);
   useFrameSize(852, 640);
 }
-BENCHMARK(BM_ComparableSceneDrawnBySdl)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComparableSceneDrawnBySdl, nearest_texel, SDL_ScaleModeNearest)
+    ->Apply(frameSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComparableSceneDrawnBySdl, filtered, SDL_ScaleModeLinear)
+    ->Apply(frameSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
