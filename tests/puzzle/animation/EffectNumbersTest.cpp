@@ -372,11 +372,7 @@ TEST_F(BubbleNumbersTest, ABackgroundBubbleRisesHalfSeen) {
 
 // A picture bubble starts its k-th rise after k x Delay seconds and fades in to full over 5 s.
 TEST_F(BubbleNumbersTest, APictureBubbleFadesInFullyOverFiveSeconds) {
-  start({{"Bubbles01a", ValueMap{{"InitPositionX", 200},
-                                 {"InitPositionY", 100},
-                                 {"PositionVarX", 40},
-                                 {"PositionVarY", 10},
-                                 {"Delay", 0.5}}}});
+  start({{"Bubbles01a", pictureBubbles(0.5f)}});
   std::vector<engine::Sprite*> bubbles = pictureSprites();
   ASSERT_EQ(bubbles.size(), 100u);
   runFrames(1 + 180);  // 3 s: the first is half way in, the second 2 s in
