@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -64,9 +63,8 @@ PuzzleScene::~PuzzleScene() {
 }
 
 void PuzzleScene::initSceneWithString() {
-  const engine::ValueMap levels = engine::FileUtils::getInstance()->getValueMapFromFile(params.submenuSrc);
+  const engine::ValueMap levels = MenuCatalogue::levels(params.submenuSrc);
   levelCount = static_cast<int>(levels.size());
-  if (levelCount == 0) engine::warnf(kTag, "no level in \"%s\"", params.submenuSrc.c_str());
   engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
   addBackground();
   addBackMenu();
