@@ -12,10 +12,10 @@ extern char** environ;
 namespace testsupport {
 
 // Runs a program with `arguments` to its end, its standard output dropped and its standard error
-// written to `errorsFile`; the exit code, 128 + the signal when it was killed, or -1 when it could
-// not be started.
+// written to `errorsFile`, in `workingDirectory` ("": the caller's); the exit code, 128 + the signal
+// when it was killed, or -1 when it could not be started.
 inline int runProgram(const std::string& program, std::vector<std::string> arguments,
-                      const std::string& errorsFile) {
+                      const std::string& errorsFile, const std::string& workingDirectory = "") {
   arguments.insert(arguments.begin(), program);
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -24,6 +24,7 @@ inline int runProgram(const std::string& program, std::vector<std::string> argum
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (!workingDirectory.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
   pid_t child = 0;
   int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
