@@ -283,10 +283,8 @@ void HelloWorld::openEditionDetails() {
 void HelloWorld::openLevel(CustomMenuItem* item) {
   engine::log(kTag, "CatItemTag");
   engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-  PuzzleStartLayer* play = PuzzleStartLayer::PuzzleCreator(item->getSceneParams());
-  engine::Scene* scene = engine::Scene::create();
-  if (play) scene->addChild(play);
-  engine::Director::getInstance()->replaceScene(scene);
+  engine::Director::getInstance()->replaceScene(
+      engine::Scene::createWith([item] { return PuzzleStartLayer::PuzzleCreator(item->getSceneParams()); }));
 }
 
 // --- Stage ------------------------------------------------------------------------------------

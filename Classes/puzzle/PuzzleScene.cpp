@@ -1,5 +1,6 @@
 #include "puzzle/PuzzleScene.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -26,10 +27,8 @@ constexpr const char* kTag = "PuzzleScene";
 
 using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
 
-void replaceSceneWith(engine::Node* screen) {
-  engine::Scene* scene = engine::Scene::create();
-  if (screen) scene->addChild(screen);
-  engine::Director::getInstance()->replaceScene(scene);
+void replaceSceneWith(const std::function<engine::Node*()>& makeScreen) {
+  engine::Director::getInstance()->replaceScene(engine::Scene::createWith(makeScreen));
 }
 
 }  // namespace
@@ -153,16 +152,16 @@ void PuzzleScene::openLevel(CustomMenuItem* item) {
   engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
   SceneParametrs* record = item->getSceneParams();
   record->levelOffset = item->getLevelNumber() - 1;
-  replaceSceneWith(PuzzleStartLayer::PuzzleCreator(record));
+  replaceSceneWith([record] { return PuzzleStartLayer::PuzzleCreator(record); });
 }
 
 void PuzzleScene::menuSCallback(engine::Ref* sender) {
   if (auto* back = dynamic_cast<engine::MenuItem*>(sender)) back->setEnabled(false);
-  replaceSceneWith(HelloWorld::createWithOffset(params.mainOffset));
+  replaceSceneWith([this] { return HelloWorld::createWithOffset(params.mainOffset); });
 }
 
 void PuzzleScene::boxCallback(engine::Ref*) {
-  replaceSceneWith(LoadPrize::create(&params, ScenePrizeCollectionFromMenu));
+  replaceSceneWith([this] { return LoadPrize::create(&params, ScenePrizeCollectionFromMenu); });
 }
 
 void PuzzleScene::drawBoxes() {

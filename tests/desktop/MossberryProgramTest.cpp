@@ -131,7 +131,7 @@ TEST_F(MossberryProgramTest, TheClockStartsWhereTheCommandLineSaysAndMovesWithTh
 
 TEST_F(MossberryProgramTest, TwoRunsOfOneScriptOnOneClockAndSeedGiveTheSameDump) {
   std::string menuFile = (std::filesystem::path(MOSSBERRY_ASSETS_DIR) / "menu.plist").string();
-  if (!std::filesystem::exists(menuFile)) GTEST_SKIP() << "the sample assets have no menu.plist yet";
+  ASSERT_TRUE(std::filesystem::exists(menuFile)) << "the generated sample pack has no menu.plist";
   std::string dumps[2];
   for (int i = 0; i < 2; ++i) {
     std::string name = "scene" + std::to_string(i) + ".json";
@@ -159,7 +159,7 @@ TEST_F(MossberryProgramTest, TheWindowSizeSetsTheVisibleWidth) {
 
 TEST_F(MossberryProgramTest, TheGameStartsOnTheSampleAssets) {
   std::string menuFile = (std::filesystem::path(MOSSBERRY_ASSETS_DIR) / "menu.plist").string();
-  if (!std::filesystem::exists(menuFile)) GTEST_SKIP() << "the sample assets have no menu.plist yet";
+  ASSERT_TRUE(std::filesystem::exists(menuFile)) << "the generated sample pack has no menu.plist";
   std::string script = writeScript("wait 2\nsettings " + (folder_ / "settings.json") + "\n");
   ProgramRun run = mossberry({"--headless", "--no-host", "--data", folder_ / "data", "--script", script});
   ASSERT_EQ(run.exitCode, 0) << run.errors;

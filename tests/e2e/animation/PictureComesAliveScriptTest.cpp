@@ -124,12 +124,11 @@ class PictureComesAlive : public SamplePackTest, public ::testing::WithParamInte
 };
 
 TEST_P(PictureComesAlive, TheFinishedPictureMovesAndTheBalloonsRiseWithACleanLog) {
-  if (!std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist")) {
-    GTEST_SKIP() << "the sample assets have no menu.plist yet";
-  }
+  ASSERT_TRUE(std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist"))
+      << "the generated sample pack has no menu.plist";
   std::vector<SceneParametrs> levels = testsupport::mainMenuLevels();
   const auto index = static_cast<std::size_t>(GetParam());
-  if (index >= levels.size()) GTEST_SKIP() << "the sample pack has " << levels.size() << " levels";
+  ASSERT_LT(index, levels.size()) << "the sample pack has only " << levels.size() << " levels";
   const SceneParametrs target = levels[index];
   std::string file = folder_.put("play.txt", scriptFor(target, GetParam()));
   ASSERT_EQ(testsupport::runProgram(MOSSBERRY_PROGRAM,
