@@ -17,9 +17,10 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/Plist.h"
 #include "shell/CaseName.h"
-#include "shell/TemporaryFolder.h"
+#include "support/PlistDocument.h"
 #include "support/ProgramOutput.h"
 #include "support/SceneDumpNodes.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ class MossberryProgramTest : public ::testing::Test {
       return "<dict><key>submenu_src</key><string>" + levels + "</string></dict>";
     };
     folder_.write("assets/menu.plist",
-                  plistDocument("<dict><key>01</key>" + category("cars_levels.plist") + "<key>02</key>" +
-                                category("fish_levels.plist") + "</dict>"));
+                  testsupport::plistDocument("<dict><key>01</key>" + category("cars_levels.plist") +
+                                             "<key>02</key>" + category("fish_levels.plist") + "</dict>"));
     return folder_ / "assets";
   }
 
@@ -64,7 +65,7 @@ class MossberryProgramTest : public ::testing::Test {
     return testsupport::readJsonFile(folder_ / relative);
   }
 
-  TemporaryFolder folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(MossberryProgramTest, AHeadlessScriptRunsTheGameAndWritesItsSettings) {

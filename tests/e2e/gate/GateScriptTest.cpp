@@ -10,9 +10,9 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/platform/TempDir.h"
 #include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -52,13 +52,13 @@ class GateScriptTest : public ::testing::Test {
   }
 
   void play(const std::string& name, const std::string& script) {
-    const std::string file = folder_.put(name + ".txt", script);
+    const std::string file = folder_.write(name + ".txt", script);
     const int exitCode =
         testsupport::runProgram(MOSSBERRY_PROGRAM,
                                 {"--headless", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
                                  folder_ / (name + "-data"), "--clock", "1800000000", "--script", file},
                                 folder_ / (name + "-stderr.txt"));
-    ASSERT_EQ(exitCode, 0) << TempDir::slurp(folder_ / (name + "-stderr.txt"));
+    ASSERT_EQ(exitCode, 0) << testsupport::fileText(folder_ / (name + "-stderr.txt"));
   }
 
   rapidjson::Document dump(const std::string& file) { return testsupport::readJsonFile(folder_ / file); }
@@ -101,7 +101,7 @@ class GateScriptTest : public ::testing::Test {
   }
   std::vector<std::string> storePagesAsked() {
     std::vector<std::string> calls;
-    const std::string journal = TempDir::slurp(folder_ / "journal.txt");
+    const std::string journal = testsupport::fileText(folder_ / "journal.txt");
     std::size_t start = 0;
     while (start < journal.size()) {
       std::size_t end = journal.find('\n', start);
@@ -150,7 +150,7 @@ class GateScriptTest : public ::testing::Test {
     EXPECT_FALSE((*settingsMenu(*afterScreen))["paused"].GetBool()) << "the settings menu is back";
   }
 
-  TempDir folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(GateScriptTest, TheRightAnswerOpensTheGameStorePageOnce) {

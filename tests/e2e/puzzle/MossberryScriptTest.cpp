@@ -14,13 +14,13 @@
 #include "engine/base/StringFormat.h"
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
-#include "engine/platform/TempDir.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/GameApplication.h"
 #include "support/EngineTest.h"
 #include "support/MainMenuLevels.h"
+#include "support/TemporaryFolder.h"
 
 extern char** environ;
 
@@ -75,7 +75,7 @@ class MossberryScriptTest : public testsupport::EngineTest {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
 
-  TempDir folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(MossberryScriptTest, AScriptedChildSolvesTheFirstLevel) {
@@ -87,20 +87,20 @@ TEST_F(MossberryScriptTest, AScriptedChildSolvesTheFirstLevel) {
   std::string script = "settings " + (folder_ / "before.json") + "\nwait 3.5\ntap 426 320\nwait 0.5\n" +
                        drags + "wait 1\nsettings " + (folder_ / "after.json") + "\ndump " +
                        (folder_ / "scene.json") + "\n";
-  std::string scriptFile = folder_.put("solve.txt", script);
+  std::string scriptFile = folder_.write("solve.txt", script);
   int exitCode = mossberry({"--headless", "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
                             folder_ / "data", "--script", scriptFile});
-  ASSERT_EQ(exitCode, 0) << TempDir::slurp(folder_ / "stderr.txt");
+  ASSERT_EQ(exitCode, 0) << testsupport::fileText(folder_ / "stderr.txt");
 
   for (auto [file, stars] : {std::pair{"before.json", 0}, std::pair{"after.json", 1}}) {
     rapidjson::Document settings;
-    settings.Parse(TempDir::slurp(folder_ / file).c_str());
+    settings.Parse(testsupport::fileText(folder_ / file).c_str());
     ASSERT_FALSE(settings.HasParseError()) << file;
     ASSERT_TRUE(settings.HasMember("StarsCount")) << file;
     EXPECT_EQ(settings["StarsCount"].GetInt(), stars) << file;
   }
   // The finished picture is on the screen.
-  EXPECT_NE(TempDir::slurp(folder_ / "scene.json").find("complete.png"), std::string::npos);
+  EXPECT_NE(testsupport::fileText(folder_ / "scene.json").find("complete.png"), std::string::npos);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ class MenuContentLayerTest : public CarouselTest {
     finger.tap(centre.x, centre.y);
   }
 
-  TempDir buttons_;
+  testsupport::TemporaryFolder buttons_;
   engine::RefPtr<MenuContentLayer> content;
 };
 
