@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +29,9 @@ struct ChildOptions {
 };
 
 // A program a test starts and waits for, its standard output discarded and its standard error in a
-// file. Waiting is bounded and sleeps not: it polls the process's descriptor. The program is killed
-// when the test process ends, however it ends, so no window or X server outlives an interrupted run.
+// file; it runs in that file's folder (the test's own), so that what it writes by a relative name
+// stays there too. Waiting is bounded and sleeps not: it polls the process's descriptor. The program is
+// killed when the test process ends, however it ends, so no window or X server outlives an interrupted run.
 //
 //   ChildProcess child({"/bin/true"}, folder / "stderr.txt", {.environment = {"DISPLAY"}});
 //   std::optional<int> code = child.waitFor(std::chrono::seconds(30));
@@ -42,9 +44,11 @@ class ChildProcess {
     std::vector<std::string> environment = changedEnvironment(options.environment);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
+    const std::string folder = std::filesystem::absolute(errorsFile).parent_path().string();
     pid_t parent = getpid();
     pid_ = fork();
-    if (pid_ == 0) runChild(parent, argv.data(), envp.data(), errorsFile.c_str(), options.passAsFd3);
+    if (pid_ == 0)
+      runChild(parent, argv.data(), envp.data(), errorsFile.c_str(), folder.c_str(), options.passAsFd3);
     if (pid_ < 0) {
       ADD_FAILURE() << "cannot start " << arguments[0] << ": " << std::strerror(errno);
       return;
@@ -85,13 +89,15 @@ class ChildProcess {
 
  private:
   // In the forked child: only async-signal-safe calls until the program replaces it.
-  [[noreturn]] static void runChild(pid_t parent, char** argv, char** envp, const char* errorsFile, int fd3) {
+  [[noreturn]] static void runChild(pid_t parent, char** argv, char** envp, const char* errorsFile,
+                                    const char* folder, int fd3) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);  // the test ended before the line above
     int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     int errors = open(errorsFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (quiet < 0 || errors < 0 || dup2(quiet, 1) < 0 || dup2(errors, 2) < 0) _exit(127);
     if (fd3 >= 0 && (fd3 == 3 ? fcntl(3, F_SETFD, 0) : dup2(fd3, 3)) < 0) _exit(127);
+    if (chdir(folder) < 0) _exit(127);
     execve(argv[0], argv, envp);
     _exit(127);
   }
