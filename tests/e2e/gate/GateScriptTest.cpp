@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,6 +11,7 @@
 
 #include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
+#include "support/SceneDumpNodes.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -63,20 +63,8 @@ class GateScriptTest : public ::testing::Test {
 
   rapidjson::Document dump(const std::string& file) { return testsupport::readJsonFile(folder_ / file); }
 
-  // Depth first, the first node that matches.
-  static const rapidjson::Value* find(const rapidjson::Value& node,
-                                      const std::function<bool(const rapidjson::Value&)>& matches) {
-    if (!node.IsObject()) return nullptr;
-    if (matches(node)) return &node;
-    if (node.HasMember("children")) {
-      for (const auto& child : node["children"].GetArray()) {
-        if (const rapidjson::Value* found = find(child, matches)) return found;
-      }
-    }
-    return nullptr;
-  }
   static const rapidjson::Value* findKind(const rapidjson::Value& root, const std::string& kind) {
-    return find(root, [&](const rapidjson::Value& n) {
+    return testsupport::firstNode(root, [&](const rapidjson::Value& n) {
       return n.HasMember("kind") && kind == n["kind"].GetString();
     });
   }
@@ -86,18 +74,6 @@ class GateScriptTest : public ::testing::Test {
       if (std::string(child["kind"].GetString()) == "Menu" && child["tag"].GetInt() == 5) return &child;
     }
     return nullptr;
-  }
-  // The sum asked by the question label of the gate ("7 + 6 = ").
-  static std::optional<int> askedSum(const rapidjson::Value& gate) {
-    const rapidjson::Value* label = find(gate, [](const rapidjson::Value& n) {
-      return n.HasMember("text") && std::string(n["text"].GetString()).find(" + ") != std::string::npos;
-    });
-    int first = 0;
-    int second = 0;
-    if (!label || std::sscanf(label->operator[]("text").GetString(), "%d + %d = ", &first, &second) != 2) {
-      return std::nullopt;
-    }
-    return first + second;
   }
   std::vector<std::string> storePagesAsked() {
     std::vector<std::string> calls;
@@ -126,7 +102,7 @@ class GateScriptTest : public ::testing::Test {
     const rapidjson::Value* menu = settingsMenu(*screen);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE((*menu)["paused"].GetBool()) << "the gate pauses the settings menu";
-    const std::optional<int> sum = askedSum(*gate);
+    const std::optional<int> sum = testsupport::gateQuestionSum(*gate);
     ASSERT_TRUE(sum.has_value());
     ASSERT_GE(*sum, 11);
     ASSERT_LE(*sum, 18);
@@ -140,7 +116,7 @@ class GateScriptTest : public ::testing::Test {
     ASSERT_TRUE(again.IsObject() && again.HasMember("scene"));
     const rapidjson::Value* sameGate = findKind(again["scene"], "SolveEquationWindow");
     ASSERT_NE(sameGate, nullptr);
-    EXPECT_EQ(askedSum(*sameGate), sum) << "both runs ask the same question";
+    EXPECT_EQ(testsupport::gateQuestionSum(*sameGate), sum) << "both runs ask the same question";
 
     rapidjson::Document after = dump("answer-after.json");
     ASSERT_TRUE(after.IsObject() && after.HasMember("scene"));

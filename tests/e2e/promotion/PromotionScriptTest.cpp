@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "support/FakeContentServer.h"
 #include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
+#include "support/SceneDumpNodes.h"
 #include "support/TemporaryFolder.h"
 
 namespace {
@@ -69,37 +69,22 @@ class PromotionScriptTest : public ::testing::Test {
   rapidjson::Document readDump(const std::string& name) const {
     return testsupport::readJsonFile(folder_ / name);
   }
-  // The first node with `tag` below `node`, depth first.
-  static const rapidjson::Value* findTag(const rapidjson::Value& node, int tag) {
-    if (!node.IsObject()) return nullptr;
-    if (node.HasMember("tag") && node["tag"].GetInt() == tag) return &node;
-    if (!node.HasMember("children")) return nullptr;
-    for (const auto& child : node["children"].GetArray()) {
-      if (const rapidjson::Value* found = findTag(child, tag)) return found;
-    }
-    return nullptr;
-  }
   // The picture file the promotional item shows, as the dump names it.
   std::string promotionPicture(const std::string& dumpName) const {
     rapidjson::Document dump = readDump(dumpName);
-    const rapidjson::Value* item = findTag(dump["scene"], 25);
+    const rapidjson::Value* item =
+        testsupport::firstNode(dump["scene"], [](const rapidjson::Value& n) { return hasTag(n, 25); });
     if (!item) return "no promotional item";
-    std::string picture;
-    findTexture(*item, picture);
-    return picture;
+    const rapidjson::Value* picture =
+        testsupport::firstNode(*item, [](const rapidjson::Value& n) { return n.HasMember("texture"); });
+    return picture ? (*picture)["texture"].GetString() : "";
   }
-  static void findTexture(const rapidjson::Value& node, std::string& picture) {
-    if (!picture.empty() || !node.IsObject()) return;
-    if (node.HasMember("texture")) picture = node["texture"].GetString();
-    if (!node.HasMember("children")) return;
-    for (const auto& child : node["children"].GetArray()) findTexture(child, picture);
+  static bool hasTag(const rapidjson::Value& node, int tag) {
+    return node.HasMember("tag") && node["tag"].GetInt() == tag;
   }
   // The gate's question ("7 + 6 = ") from a dump, and its sum.
   int gateSum(const std::string& dumpName) const {
-    const std::string text = testsupport::fileText(folder_ / dumpName);
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex(R"("text":\s*"(\d+) \+ (\d+) = ")"))) return -1;
-    return std::stoi(match[1]) + std::stoi(match[2]);
+    return testsupport::gateQuestionSum(readDump(dumpName)["scene"]).value_or(-1);
   }
   // The links the host was asked to open, one journal line each.
   std::vector<std::string> linksOpened() const {
