@@ -1,14 +1,23 @@
 #include "DesktopOptions.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "ScreenOpeners.h"
+#include "engine/platform/DiskFile.h"
 #include "shell/AdDownloader.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A positive size no larger than a big monitor ("1280x720").
 bool parseSize(const std::string& text, int& width, int& height) {
@@ -35,7 +44,68 @@ bool parseUnixSeconds(const std::string& text, std::int64_t& seconds) {
   return error == std::errc() && end == text.data() + text.size() && seconds >= 0;
 }
 
+// `path` made absolute against the working directory; "" (not given) stays "".
+bool makeAbsolute(std::string& path, std::string& error) {
+  if (path.empty()) return true;
+  std::error_code failure;
+  fs::path absolute = fs::absolute(path, failure);
+  if (failure) {
+    error = "\"" + path + "\" cannot be made absolute: " + failure.message();
+    return false;
+  }
+  path = absolute.string();
+  return true;
+}
+
+// "" when `dir` is a folder whose files can be listed and read, else why not.
+std::string whyNotReadable(const std::string& dir) {
+  std::error_code failure;
+  const fs::file_status status = fs::status(dir, failure);
+  if (status.type() == fs::file_type::not_found) return "no such folder";
+  if (failure) return failure.message();
+  if (status.type() != fs::file_type::directory) return "not a folder";
+  if (::access(dir.c_str(), R_OK | X_OK) != 0) return std::strerror(errno);
+  return "";
+}
+
+// "" when `dir` exists, made with its parents when missing, and a file can be made in it, else why
+// not. Tried with a real file: permission bits do not bind root, and say nothing of a full disk's
+// inodes or of a read-only mount below a writable one.
+std::string whyNotWritable(const std::string& dir) {
+  std::string reason;
+  if (!engine::DiskFile::makeDirectories(dir, reason)) return reason;
+  std::string probe = dir + "/.write-probe-XXXXXX";
+  const int descriptor = ::mkstemp(probe.data());
+  if (descriptor < 0) return "cannot write in " + dir + ": " + std::strerror(errno);
+  ::close(descriptor);
+  ::unlink(probe.c_str());
+  return "";
+}
+
 }  // namespace
+
+bool DesktopOptions::resolveFolders(std::string& error) {
+  const std::string givenAssets = assets;
+  const std::string givenData = data;
+  for (std::string* path : {&assets, &data, &script, &shotDirectory}) {
+    if (!makeAbsolute(*path, error)) return false;
+  }
+  if (!assets.empty()) {
+    if (std::string reason = whyNotReadable(assets); !reason.empty()) {
+      error = "--assets \"" + givenAssets + "\": " + reason;
+      return false;
+    }
+  }
+  if (!data.empty()) {
+    for (const std::string& dir : {data, writableFolder()}) {
+      if (std::string reason = whyNotWritable(dir); !reason.empty()) {
+        error = "--data \"" + givenData + "\": " + reason;
+        return false;
+      }
+    }
+  }
+  return true;
+}
 
 const char* DesktopOptions::usage() {
   static const std::string text = [] {
@@ -49,6 +119,7 @@ const char* DesktopOptions::usage() {
         "  --shot-every S DIR write the frame as DIR/shot-NNNNN.png every S seconds of game time\n"
         "  --assets DIR       the asset folder (default: the sample assets of the build)\n"
         "  --data DIR         DIR/files is the writable folder, DIR/settings.plist the settings store\n"
+        "                     (made when missing)\n"
         "  --size WxH         the window size in pixels (default 852x640)\n"
         "  --lang CODE        the device language, such as fr or de\n"
         "  --setting K=V      store a setting before the game starts, as the host would\n"

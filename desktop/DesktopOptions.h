@@ -31,4 +31,14 @@ struct DesktopOptions {
   // The options, or nullopt with `error` set to a one-line reason.
   static std::optional<DesktopOptions> parse(const std::vector<std::string>& arguments, std::string& error);
   static const char* usage();
+
+  // Makes every folder and file given absolute against the working directory, once, so that nothing
+  // found or written later depends on it, and checks that the asset folder can be read and that the
+  // data folder and its writable folder exist (made when missing) and can be written in. False with
+  // `error` set to a one-line reason.
+  bool resolveFolders(std::string& error);
+  // Where --data puts the writable folder and the settings store (the store beside the folder, never
+  // inside it, so no downloaded file can replace it).
+  std::string writableFolder() const { return data + "/files"; }
+  std::string settingsFile() const { return data + "/settings.plist"; }
 };

@@ -116,9 +116,8 @@ void DesktopRunner::prepareFiles() {
   auto* files = engine::FileUtils::getInstance();
   files->setAssetRoot(options_.assets.empty() ? MOSSBERRY_DEFAULT_ASSETS : options_.assets);
   if (!options_.data.empty()) {
-    // The settings store sits beside the writable folder, never inside it.
-    files->setWritablePath(options_.data + "/files");
-    engine::Settings::getInstance()->setStorePath(options_.data + "/settings.plist");
+    files->setWritablePath(options_.writableFolder());
+    engine::Settings::getInstance()->setStorePath(options_.settingsFile());
   }
 }
 

@@ -15,3 +15,9 @@ engine::Rect FrameShape::areaIn(engine::Size window) {
           static_cast<float>(std::floor((window.height - height) / 2)), static_cast<float>(width),
           static_cast<float>(height)};
 }
+
+engine::Rect FrameShape::centredIn(engine::Size frame, const engine::Rect& area) {
+  float left = std::max(0.0f, std::floor((area.size.width - frame.width) / 2));
+  float top = std::max(0.0f, std::floor((area.size.height - frame.height) / 2));
+  return {area.origin.x + left, area.origin.y + top, frame.width, frame.height};
+}

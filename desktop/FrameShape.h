@@ -7,7 +7,11 @@
 // a wider one a 21:9 frame with bands at the sides, so no part starts off the screen and no silhouette is
 // cut.
 //
+// A screen laid out before the window changed shape keeps its own and is drawn smaller (see
+// engine::GLView::resizeWindowFrame); its frame is shown in the middle of the area, with bands round it.
+//
 //   engine::Rect area = FrameShape::areaIn({640, 960});   // (0, 240) 640 x 480, 853 points across
+//   engine::Rect shown = FrameShape::centredIn({640, 275}, area);   // (0, 342) 640 x 275
 class FrameShape {
  public:
   // The narrowest shape is the design screen's own, 852 x 640, a hair narrower than 4:3.
@@ -16,4 +20,6 @@ class FrameShape {
 
   // Where the frame lies in a window of `window` pixels (origin top-left, whole pixels, centred).
   static engine::Rect areaIn(engine::Size window);
+  // Where a frame of `frame` pixels is shown in `area` (window pixels): centred, at whole pixels.
+  static engine::Rect centredIn(engine::Size frame, const engine::Rect& area);
 };

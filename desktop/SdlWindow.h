@@ -40,6 +40,7 @@ class SdlWindow {
   // Where frames are shown, in window pixels (see FrameShape); the rest of the window stays black.
   // Default: the whole window.
   void setFrameArea(const engine::Rect& area) { frameArea_ = area; }
+  const engine::Rect& frameArea() const { return frameArea_; }
   std::uint32_t windowId() const;
 
  private:

@@ -6,6 +6,7 @@
 
 #include "FrameShape.h"
 #include "SdlWindow.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/Application.h"
@@ -24,8 +25,9 @@ WindowLoop::WindowLoop(SdlWindow& window, ShotTimer shots, Lifecycle lifecycle)
               .foreground = std::move(lifecycle.foreground),
               .quit = [this] { quit(); },
               .resized = [this] { resize(); }}) {
+  area_ = FrameShape::areaIn(window_.pixelSize());
   input_.setSizes(window_.windowSize(), window_.pixelSize());
-  input_.setFrameArea(FrameShape::areaIn(window_.pixelSize()));
+  placeFrame();
   engine::Director::getInstance()->setDrawHook([this](engine::Scene* scene) { show(scene); });
 }
 
@@ -63,6 +65,8 @@ void WindowLoop::runScript(const std::function<void()>& script) {
 
 void WindowLoop::show(engine::Scene* scene) {
   const engine::FrameBuffer& frame = drawer_.draw(scene);
+  // A new screen may have taken the window's shape since the last frame.
+  placeFrame();
   window_.present(frame);
   std::string shot = shots_.advance(engine::Director::getInstance()->getDeltaTime());
   if (!shot.empty()) drawer_.writePng(shot);
@@ -85,18 +89,26 @@ void WindowLoop::quit() {
 
 void WindowLoop::resize() {
   engine::Size pixels = window_.pixelSize();
-  engine::Rect area = FrameShape::areaIn(pixels);
-  window_.setFrameArea(area);
+  area_ = FrameShape::areaIn(pixels);
   engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-  view->setFrameSize(area.size.width, area.size.height);
-  // The design height stays; the visible width follows the new frame.
-  view->setDesignResolutionSize(view->getDesignResolutionSize().width, view->getDesignResolutionSize().height,
-                                view->getResolutionPolicy());
+  // The running screen keeps the design size it was laid out in, drawn smaller or larger to fit;
+  // the next screen takes the new shape.
+  view->resizeWindowFrame(area_.size.width, area_.size.height);
+  engine::logf("WindowLoop", "window %gx%g: the running screen's %gx%g points are drawn at %gx%g",
+               pixels.width, pixels.height, view->getVisibleSize().width, view->getVisibleSize().height,
+               view->getFrameSize().width, view->getFrameSize().height);
   input_.setSizes(window_.windowSize(), pixels);
-  input_.setFrameArea(area);
+  placeFrame();
   if (auto* application = engine::Application::getInstance())
-    application->applicationScreenSizeChanged(static_cast<int>(area.size.width),
-                                              static_cast<int>(area.size.height));
+    application->applicationScreenSizeChanged(static_cast<int>(area_.size.width),
+                                              static_cast<int>(area_.size.height));
+}
+
+void WindowLoop::placeFrame() {
+  engine::Rect shown =
+      FrameShape::centredIn(engine::Director::getInstance()->getOpenGLView()->getFrameSize(), area_);
+  window_.setFrameArea(shown);
+  input_.setFrameArea(shown);
 }
 
 void WindowLoop::waitForNextFrame() {

@@ -16,7 +16,9 @@ class Scene;
 // The window's frame loop: the window's events, one frame of game time as long as the real one,
 // the frame drawn (the Director's draw hook) and shown, then a wait for the next frame at the
 // Director's frame rate. Minimising sends the game to the background, restoring brings it back,
-// closing the window ends the game.
+// closing the window ends the game. A resize keeps the running screen as it was laid out, scaled
+// into the window between black bands (touches land on it there); the next screen fills the
+// window's new shape (see FrameShape and engine::GLView::resizeWindowFrame).
 //
 //   WindowLoop loop(*window, ShotTimer(), {.background = ..., .foreground = ...});
 //   loop.run();
@@ -47,6 +49,8 @@ class WindowLoop {
   void pumpEvents();
   void quit();
   void resize();
+  // Shows the view's frame in the middle of the window's frame area, and takes the mouse there.
+  void placeFrame();
   void waitForNextFrame();
   // Performance-counter ticks in seconds.
   static double seconds(std::uint64_t ticks);
@@ -55,6 +59,7 @@ class WindowLoop {
   ShotTimer shots_;
   FrameDrawer drawer_;
   WindowInput input_;
+  engine::Rect area_;  // the window's frame area (FrameShape::areaIn), in window pixels
   bool quit_ = false;
   bool scripted_ = false;
   std::uint64_t frameStart_ = 0;  // performance counter

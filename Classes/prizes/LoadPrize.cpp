@@ -1,5 +1,7 @@
 #include "prizes/LoadPrize.h"
 
+#include <functional>
+
 #include "engine/base/Log.h"
 #include "engine/base/StringFormat.h"
 #include "engine/core/Director.h"
@@ -25,10 +27,8 @@ constexpr const char* kLoadTimerKey = "loadTimer";
 constexpr float kLoadTimerDelay = 0.1f;
 constexpr const char* kPreloadTextures[] = {"hd/bg_prizes.jpg", "prizes_.png"};
 
-void replaceRunningScene(engine::Node* screen) {
-  engine::Scene* scene = engine::Scene::create();
-  if (screen) scene->addChild(screen);
-  engine::Director::getInstance()->replaceScene(scene);
+void replaceRunningScene(const std::function<engine::Node*()>& makeScreen) {
+  engine::Director::getInstance()->replaceScene(engine::Scene::createWith(makeScreen));
 }
 
 }  // namespace
@@ -195,13 +195,14 @@ float LoadPrize::getBarPercentage() const {
 
 void LoadPrize::handOff() {
   handedOff = true;
-  replaceRunningScene(NewReceivedPrizeScene::create(cars, callerRef, params ? &*params : nullptr));
+  replaceRunningScene(
+      [this] { return NewReceivedPrizeScene::create(cars, callerRef, params ? &*params : nullptr); });
 }
 
 void LoadPrize::loadMainScene() {
   for (const char* texture : kPreloadTextures)
     engine::TextureCache::getInstance()->removeTextureForKey(texture);
-  replaceRunningScene(HelloWorld::create());
+  replaceRunningScene([] { return HelloWorld::create(); });
 }
 
 void LoadPrize::onExit() {

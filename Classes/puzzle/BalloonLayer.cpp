@@ -1,5 +1,7 @@
 #include "puzzle/BalloonLayer.h"
 
+#include <functional>
+
 #include "engine/actions/CallFuncActions.h"
 #include "engine/actions/CardinalSplineBy.h"
 #include "engine/actions/PointArray.h"
@@ -23,10 +25,8 @@ constexpr const char* kTag = "BalloonLayer";
 constexpr int kExtraRiseSeconds = 6;  // 0 to 5 s added to the shortest rise
 constexpr int kBurstParticles = 25;
 
-void replaceRunningScene(engine::Node* screen) {
-  engine::Scene* scene = engine::Scene::create();
-  if (screen) scene->addChild(screen);
-  engine::Director::getInstance()->replaceScene(scene);
+void replaceRunningScene(const std::function<engine::Node*()>& makeScreen) {
+  engine::Director::getInstance()->replaceScene(engine::Scene::createWith(makeScreen));
 }
 
 // The balloons rise within the first 640 points of the screen: the design height is the
@@ -134,18 +134,20 @@ void BalloonLayer::openMainMenu() {
   // The play screen raised its level number at completion; the menu wants the finished level.
   const int category = params ? params->mainOffset : 0;
   const int level = params ? params->levelOffset - 1 : 0;
-  replaceRunningScene(HelloWorld::createWithOffset(category, level));
+  replaceRunningScene([category, level] { return HelloWorld::createWithOffset(category, level); });
 }
 
 void BalloonLayer::showPrize(float) {
   SceneParametrs record;
   if (const SceneParametrs* params = playParams()) record = *params;
-  PrizeLayer* prize = PrizeLayer::PrizeCreator("", &record);
-  if (prize) {
-    prize->levelsPlist = record.levelsPlist;
-    prize->levelName = record.levelName;
-  }
-  replaceRunningScene(prize);
+  replaceRunningScene([&record] {
+    PrizeLayer* prize = PrizeLayer::PrizeCreator("", &record);
+    if (prize) {
+      prize->levelsPlist = record.levelsPlist;
+      prize->levelName = record.levelName;
+    }
+    return prize;
+  });
 }
 
 void BalloonLayer::updateGame(engine::Ref* sender) {

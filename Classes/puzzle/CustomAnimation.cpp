@@ -35,6 +35,7 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
+#include "puzzle/AnimationBounds.h"
 #include "puzzle/Bubble.h"
 #include "puzzle/LevelConcatenator.h"
 #include "puzzle/ParticleFireworksExplosion.h"
@@ -87,6 +88,18 @@ int integer(const engine::ValueMap& entry, const char* key) {
   return CustomAnimation::toInt(entry.at(key));
 }
 
+// Counts and durations within the bounds of AnimationBounds; `what` names the entry in the warning.
+int count(const engine::ValueMap& entry, const char* key, const AnimationBounds::Bound& bound,
+          const std::string& what) {
+  return AnimationBounds::bounded(integer(entry, key), bound, what, key);
+}
+float seconds(const engine::ValueMap& entry, const char* key, const std::string& what) {
+  return AnimationBounds::bounded(number(entry, key), AnimationBounds::kSeconds, what, key);
+}
+int wholeSeconds(const engine::ValueMap& entry, const char* key, const std::string& what) {
+  return AnimationBounds::bounded(integer(entry, key), AnimationBounds::kSeconds, what, key);
+}
+
 // A picture point (points from its lower-left corner) in the coordinates of the picture's parent.
 engine::Vec2 onHost(engine::Node* picture, float x, float y) {
   const engine::Size& size = picture->getContentSize();
@@ -98,7 +111,8 @@ constexpr engine::Color4F kSmokeStart{153, 153, 153, 255};
 constexpr engine::Color4F kSmokeEnd{230, 230, 230, 0};
 
 // "IsReverse" plays the action and then its reverse; "RepeatCount" above 0 plays it that many times.
-engine::FiniteTimeAction* reverseAndRepeat(engine::FiniteTimeAction* action, const engine::ValueMap& step) {
+engine::FiniteTimeAction* reverseAndRepeat(engine::FiniteTimeAction* action, const engine::ValueMap& step,
+                                           const std::string& what) {
   if (const engine::Value* reverse = step.find("IsReverse"); reverse && CustomAnimation::toBool(*reverse)) {
     if (engine::FiniteTimeAction* back = action->reverse()) {
       action = engine::Sequence::create(action, back);
@@ -106,7 +120,7 @@ engine::FiniteTimeAction* reverseAndRepeat(engine::FiniteTimeAction* action, con
       engine::log(kTag, "a step without a reverse plays forward only");
     }
   }
-  const int repeat = integer(step, "RepeatCount");
+  const int repeat = count(step, "RepeatCount", AnimationBounds::kRepeats, what);
   if (repeat > 0) action = engine::Repeat::create(action, static_cast<unsigned>(repeat));
   return action;
 }
@@ -409,7 +423,9 @@ void CustomAnimation::buildStep(LevelConcatenator* level, const std::string& spr
   } else if (name == "WavesEffect") {
     putInWavingGrid(sprite, step);
   } else if (name == "Delay") {
-    AddAnimation(parallel, sequence, inSequence, engine::DelayTime::create(toFloat(value)));
+    const float pause =
+        AnimationBounds::bounded(toFloat(value), AnimationBounds::kSeconds, "sprite " + spriteName, name);
+    AddAnimation(parallel, sequence, inSequence, engine::DelayTime::create(pause));
   } else {
     throw std::invalid_argument("Unknown animation name");
   }
@@ -440,7 +456,7 @@ engine::FiniteTimeAction* CustomAnimation::CreateSequenceAnimation(const engine:
   }
   std::vector<engine::FiniteTimeAction*> list;
   for (const auto& action : actions) list.push_back(action.get());
-  return reverseAndRepeat(engine::Sequence::createWithVector(list), stop);
+  return reverseAndRepeat(engine::Sequence::createWithVector(list), stop, "a sequence");
 }
 
 std::vector<engine::SpriteFrame*> CustomAnimation::numberedFrames(const std::string& stem,
@@ -462,45 +478,47 @@ engine::FiniteTimeAction* CustomAnimation::CreateSpriteSheetAnimation(LevelConca
                                                                       engine::SpriteFrame*& firstFrame,
                                                                       const engine::ValueMap& step,
                                                                       const std::string& spriteName) {
-  if (!hasKeys(step, {"FramesCount", "Duration"}, "the frames of " + spriteName)) return nullptr;
-  const int count = integer(step, "FramesCount");
-  if (count < 1) {
-    engine::logf(kTag, "the frames of %s: a count of %d, skipped", spriteName.c_str(), count);
+  const std::string what = "the frames of " + spriteName;
+  if (!hasKeys(step, {"FramesCount", "Duration"}, what)) return nullptr;
+  const int frameCount = count(step, "FramesCount", AnimationBounds::kFrames, what);
+  if (frameCount < 1) {
+    engine::logf(kTag, "the frames of %s: a count of %d, skipped", spriteName.c_str(), frameCount);
     return nullptr;
   }
-  std::vector<engine::SpriteFrame*> frames = numberedFrames(level->levelStem, spriteName, count);
+  std::vector<engine::SpriteFrame*> frames = numberedFrames(level->levelStem, spriteName, frameCount);
   if (frames.empty()) return nullptr;
   firstFrame = frames.front();
-  return endlessFrames(frames, number(step, "Duration"));
+  return endlessFrames(frames, seconds(step, "Duration", what));
 }
 
 engine::FiniteTimeAction* CustomAnimation::CreateMoveAnimation(const engine::ValueMap& step) {
   if (!hasKeys(step, {"MoveX", "MoveY", "Duration"}, "a move")) return nullptr;
-  engine::ActionInterval* move =
-      engine::MoveBy::create(number(step, "Duration"), {number(step, "MoveX"), number(step, "MoveY")});
-  return reverseAndRepeat(CreateEasing(move, step), step);
+  engine::ActionInterval* move = engine::MoveBy::create(seconds(step, "Duration", "a move"),
+                                                        {number(step, "MoveX"), number(step, "MoveY")});
+  return reverseAndRepeat(CreateEasing(move, step), step, "a move");
 }
 
 engine::FiniteTimeAction* CustomAnimation::CreateRotateAnimation(const engine::ValueMap& step) {
   if (!hasKeys(step, {"Angle", "Duration"}, "a turn")) return nullptr;
-  engine::ActionInterval* turn = engine::RotateBy::create(number(step, "Duration"), number(step, "Angle"));
-  return reverseAndRepeat(CreateEasing(turn, step), step);
+  engine::ActionInterval* turn =
+      engine::RotateBy::create(seconds(step, "Duration", "a turn"), number(step, "Angle"));
+  return reverseAndRepeat(CreateEasing(turn, step), step, "a turn");
 }
 
 engine::FiniteTimeAction* CustomAnimation::CreateScaleAnimation(const engine::ValueMap& step) {
   if (!hasKeys(step, {"ScaleFactor", "Duration"}, "a scale")) return nullptr;
-  return engine::ScaleTo::create(number(step, "Duration"), number(step, "ScaleFactor"));
+  return engine::ScaleTo::create(seconds(step, "Duration", "a scale"), number(step, "ScaleFactor"));
 }
 
 engine::FiniteTimeAction* CustomAnimation::CreateFadeAnimation(const engine::ValueMap& step) {
   if (!hasKeys(step, {"Opacity", "Duration"}, "a fade")) return nullptr;
-  return engine::FadeTo::create(number(step, "Duration"),
+  return engine::FadeTo::create(seconds(step, "Duration", "a fade"),
                                 static_cast<std::uint8_t>(integer(step, "Opacity")));
 }
 
 engine::ActionInterval* CustomAnimation::CreateWavesEffect(const engine::ValueMap& step) {
   if (!hasKeys(step, {"Duration", "WavesCount", "Amplitude"}, "a waves effect")) return nullptr;
-  return engine::Waves::create(number(step, "Duration"), engine::Size(16, 12),
+  return engine::Waves::create(seconds(step, "Duration", "a waves effect"), engine::Size(16, 12),
                                static_cast<unsigned>(std::max(0, integer(step, "WavesCount"))),
                                number(step, "Amplitude"), true, false);
 }
@@ -530,11 +548,12 @@ void CustomAnimation::PlaySounds(const engine::ValueMap& sounds) {
     const bool looping = std::any_of(loops.begin(), loops.end(), [&name = name](const engine::Value& loop) {
       return loop.asString() == name;
     });
-    runAction(engine::Sequence::create(
-        engine::DelayTime::create(toFloat(delay)), engine::CallFunc::create([file, looping] {
-          if (file.empty()) return;
-          engine::AudioEngine::getInstance()->playEffect(file, looping, 1, 0, 1);
-        })));
+    const float wait = AnimationBounds::bounded(toFloat(delay), AnimationBounds::kSeconds, "Sounds", name);
+    runAction(
+        engine::Sequence::create(engine::DelayTime::create(wait), engine::CallFunc::create([file, looping] {
+                                   if (file.empty()) return;
+                                   engine::AudioEngine::getInstance()->playEffect(file, looping, 1, 0, 1);
+                                 })));
   }
 }
 
@@ -696,7 +715,7 @@ void CustomAnimation::CreateBubbles01(const engine::ValueMap& entry, engine::Nod
   const float y = number(entry, "InitPositionY");
   const float vx = number(entry, "PositionVarX");
   const float vy = number(entry, "PositionVarY");
-  const float delay = number(entry, "Delay");
+  const float delay = seconds(entry, "Delay", "Bubbles01");
   std::vector<engine::Vec2> starts;
   for (int k = 0; k < 100; ++k) {
     const float px = x + vx * engine::random01() - vx / 2;
@@ -732,7 +751,7 @@ void CustomAnimation::CreateSteam01(const engine::ValueMap& entry, engine::Node*
   engine::ParticleSmoke* steam = engine::ParticleSmoke::create();
   if (!steam) return;
   if (engine::Texture2D* texture = ::picture("steam.png")) steam->setTexture(texture);
-  const int total = integer(entry, "TotalParticles");
+  const int total = count(entry, "TotalParticles", AnimationBounds::kParticles, "Steam01");
   steam->setScale(contentScale() / 1.5f);
   steam->setDuration(20);
   steam->setAngle(90);
@@ -778,13 +797,14 @@ void CustomAnimation::MoveBackground(engine::Layer* host, const engine::ValueMap
   if (!first || !second) return;
   const engine::ValueMap& entry = file.at("MoveBackground").asValueMap();
   if (!hasKeys(entry, {"Duration"}, "MoveBackground")) return;
-  slideStrips(first, second, first->getContentSize().width, integer(entry, "Duration"), 0);
+  slideStrips(first, second, first->getContentSize().width, wholeSeconds(entry, "Duration", "MoveBackground"),
+              0);
 }
 
 void CustomAnimation::MoveWaves(engine::Layer* host, const engine::ValueMap& file) {
   const engine::ValueMap& entry = file.at("MoveWaves").asValueMap();
   if (!hasKeys(entry, {"Duration", "PositionY"}, "MoveWaves")) return;
-  const int duration = integer(entry, "Duration");
+  const int duration = wholeSeconds(entry, "Duration", "MoveWaves");
   if (duration == 0) return;
   engine::Sprite* first = spriteOfPicture("waves.png");
   engine::Sprite* second = spriteOfPicture("waves.png");
@@ -800,7 +820,7 @@ void CustomAnimation::MoveWaves(engine::Layer* host, const engine::ValueMap& fil
 void CustomAnimation::MoveClouds(engine::Layer* host, const engine::ValueMap& file) {
   const engine::ValueMap& entry = file.at("MoveClouds").asValueMap();
   if (!hasKeys(entry, {"Duration"}, "MoveClouds")) return;
-  int duration = integer(entry, "Duration");
+  int duration = wholeSeconds(entry, "Duration", "MoveClouds");
   if (duration == 0) return;
   engine::Sprite* first = spriteOfPicture("clouds.png");
   engine::Sprite* second = spriteOfPicture("clouds.png");
@@ -850,7 +870,7 @@ engine::Sprite* CustomAnimation::partSprite(const std::string& stem, const std::
                                             const engine::ValueMap& part,
                                             std::vector<engine::SpriteFrame*>& frames) {
   if (!hasKeys(part, {"endX", "endY", "animFrames", "animDuration"}, "part " + name)) return nullptr;
-  frames = numberedFrames(stem, name, integer(part, "animFrames"));
+  frames = numberedFrames(stem, name, count(part, "animFrames", AnimationBounds::kFrames, "part " + name));
   if (frames.empty()) {
     engine::logf(kTag, "part %s has no frames: skipped", name.c_str());
     return nullptr;
@@ -884,12 +904,12 @@ void CustomAnimation::RunAnimationCars(LevelConcatenator* level, engine::Layer* 
     engine::Sprite* sprite = partSprite(level->levelStem, key, part, frames);
     if (!sprite) continue;
     if (isOneOf(key, kWheels)) {
-      sprite->runAction(endlessTurn(number(part, "animDuration")));
+      sprite->runAction(endlessTurn(seconds(part, "animDuration", "part " + key)));
     } else if (key == "smoke") {
       smoke(key, number(part, "endX"), number(part, "endY"), number(part, "angle"), picture,
             getLocalZOrder() - 1);
     } else {
-      sprite->runAction(endlessFrames(frames, number(part, "animDuration")));
+      sprite->runAction(endlessFrames(frames, seconds(part, "animDuration", "part " + key)));
     }
     picture->addChild(sprite, isOneOf(key, kRaisedParts) ? getLocalZOrder() + 1 : 0);
   }
@@ -1024,7 +1044,7 @@ void CustomAnimation::ChangeSpriteAnimation(LevelConcatenator* level, engine::La
       std::vector<engine::SpriteFrame*> frames;
       engine::Sprite* sprite = partSprite(level->levelStem, key, part, frames);
       if (!sprite) continue;
-      sprite->runAction(endlessFrames(frames, number(part, "animDuration")));
+      sprite->runAction(endlessFrames(frames, seconds(part, "animDuration", "part " + key)));
       picture->addChild(sprite);
     }
   }

@@ -34,7 +34,8 @@ class LevelConcatenator;
 //
 // A step name the list format does not know raises std::invalid_argument("Unknown animation
 // name"); the caller decides what to do with it. Content that lacks a required key, a frame or a
-// picture skips that sprite, step or effect with a log line.
+// picture skips that sprite, step or effect with a log line; a count or duration beyond its
+// AnimationBounds bound is cut to it with a warning.
 //
 //   auto* animation = CustomAnimation::create();
 //   screen->addChild(animation, 0);

@@ -168,7 +168,7 @@ void HelloWorld::addBackground() {
 // --- The level catalogue ----------------------------------------------------------------------
 
 ItemList HelloWorld::buildLevelItems() {
-  engine::ValueMap menu = engine::FileUtils::getInstance()->getValueMapFromFile(kMenuPlist);
+  const engine::ValueMap menu = MenuCatalogue::menu();
   const int count = static_cast<int>(menu.size());
   auto* frames = engine::SpriteFrameCache::getInstance();
   for (const char* sheet : kMenuSheets) {
@@ -192,7 +192,7 @@ ItemList HelloWorld::buildLevelItems() {
 
 void HelloWorld::addCategoryItems(const engine::ValueMap& category, int categoryIndex, ItemList& items) {
   const SceneParametrs record = MenuCatalogue::categoryRecord(category, categoryIndex);
-  engine::ValueMap levels = engine::FileUtils::getInstance()->getValueMapFromFile(record.submenuSrc);
+  const engine::ValueMap levels = MenuCatalogue::levels(record.submenuSrc);
   const int levelCount = static_cast<int>(levels.size());
 
   auto* director = engine::Director::getInstance();
@@ -283,10 +283,8 @@ void HelloWorld::openEditionDetails() {
 void HelloWorld::openLevel(CustomMenuItem* item) {
   engine::log(kTag, "CatItemTag");
   engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-  PuzzleStartLayer* play = PuzzleStartLayer::PuzzleCreator(item->getSceneParams());
-  engine::Scene* scene = engine::Scene::create();
-  if (play) scene->addChild(play);
-  engine::Director::getInstance()->replaceScene(scene);
+  engine::Director::getInstance()->replaceScene(
+      engine::Scene::createWith([item] { return PuzzleStartLayer::PuzzleCreator(item->getSceneParams()); }));
 }
 
 // --- Stage ------------------------------------------------------------------------------------

@@ -21,12 +21,6 @@ void replaceRunningScene(engine::Scene* scene) {
   engine::Director::getInstance()->replaceScene(scene);
 }
 
-engine::Scene* sceneHolding(engine::Node* screen) {
-  engine::Scene* scene = engine::Scene::create();
-  if (screen) scene->addChild(screen);
-  return scene;
-}
-
 }  // namespace
 
 LoadPuzzle* LoadPuzzle::create(const SceneParametrs* record, SceneEnum kind) {
@@ -137,13 +131,14 @@ void LoadPuzzle::loadTimer(float) {
 void LoadPuzzle::openPlayScreen() {
   if (sceneReplaced || !params) return;
   sceneReplaced = true;
-  replaceRunningScene(sceneHolding(PuzzleStartLayer::PuzzleCreator(&*params)));
+  replaceRunningScene(
+      engine::Scene::createWith([this] { return PuzzleStartLayer::PuzzleCreator(&*params); }));
 }
 
 void LoadPuzzle::openMainMenu() {
   if (sceneReplaced) return;
   sceneReplaced = true;
-  replaceRunningScene(sceneHolding(HelloWorld::create()));
+  replaceRunningScene(engine::Scene::createWith([] { return HelloWorld::create(); }));
 }
 
 // --- Releasing, then the level menu --------------------------------------------------------------

@@ -13,6 +13,14 @@ namespace {
 
 constexpr const char* kTag = "MenuCatalogue";
 
+// A file that holds nothing shows nothing: damaged or missing files are logged by the reader, an
+// empty one here, so that what vanishes from the menu is named.
+engine::ValueMap readEntries(const std::string& fileName, const char* entryKind) {
+  engine::ValueMap entries = engine::FileUtils::getInstance()->getValueMapFromFile(fileName);
+  if (entries.empty()) engine::warnf(kTag, "no %s in \"%s\"", entryKind, fileName.c_str());
+  return entries;
+}
+
 }  // namespace
 
 std::string MenuCatalogue::numberedKey(int number) {
@@ -53,6 +61,14 @@ std::optional<SceneParametrs> MenuCatalogue::categoryRecord(int categoryIndex) {
   const engine::ValueMap category = numberedEntry(menu, categoryIndex + 1, kMenuPlist);
   if (category.empty()) return std::nullopt;
   return categoryRecord(category, categoryIndex);
+}
+
+engine::ValueMap MenuCatalogue::menu() {
+  return readEntries(kMenuPlist, "category");
+}
+
+engine::ValueMap MenuCatalogue::levels(const std::string& fileName) {
+  return readEntries(fileName, "level");
 }
 
 std::string MenuCatalogue::levelName(const engine::ValueMap& levels, int number,

@@ -12,7 +12,7 @@
 // levels plist with one numbered entry per level, and the category's level-icon sheets. The main
 // menu, the level menu of one category and the sub-category picker all read it this way.
 //
-//   engine::ValueMap levels = files->getValueMapFromFile(record.submenuSrc);
+//   engine::ValueMap levels = MenuCatalogue::levels(record.submenuSrc);
 //   MenuCatalogue::addLevelIconSheets(record);
 //   std::string name = MenuCatalogue::levelName(levels, 3, record.submenuSrc);
 class MenuCatalogue {
@@ -35,6 +35,11 @@ class MenuCatalogue {
   // has no such entry.
   static std::optional<SceneParametrs> categoryRecord(int categoryIndex);
 
+  // "menu.plist"; empty, with a warning naming the file, when it holds no category.
+  static engine::ValueMap menu();
+  // A category's levels plist; empty, with a warning naming the file, when it holds no level (the
+  // category then shows nothing).
+  static engine::ValueMap levels(const std::string& fileName);
   // The "level_name" of level `number` (from 1) of a levels plist; "" (with a log line) when the
   // entry or its name is missing.
   static std::string levelName(const engine::ValueMap& levels, int number, const std::string& fileName);

@@ -1,5 +1,6 @@
 #include "puzzle/PuzzleScene.h"
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -7,7 +8,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/platform/FileUtils.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -27,10 +27,8 @@ constexpr const char* kTag = "PuzzleScene";
 
 using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
 
-void replaceSceneWith(engine::Node* screen) {
-  engine::Scene* scene = engine::Scene::create();
-  if (screen) scene->addChild(screen);
-  engine::Director::getInstance()->replaceScene(scene);
+void replaceSceneWith(const std::function<engine::Node*()>& makeScreen) {
+  engine::Director::getInstance()->replaceScene(engine::Scene::createWith(makeScreen));
 }
 
 }  // namespace
@@ -64,9 +62,8 @@ PuzzleScene::~PuzzleScene() {
 }
 
 void PuzzleScene::initSceneWithString() {
-  const engine::ValueMap levels = engine::FileUtils::getInstance()->getValueMapFromFile(params.submenuSrc);
+  const engine::ValueMap levels = MenuCatalogue::levels(params.submenuSrc);
   levelCount = static_cast<int>(levels.size());
-  if (levelCount == 0) engine::warnf(kTag, "no level in \"%s\"", params.submenuSrc.c_str());
   engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
   addBackground();
   addBackMenu();
@@ -155,16 +152,16 @@ void PuzzleScene::openLevel(CustomMenuItem* item) {
   engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
   SceneParametrs* record = item->getSceneParams();
   record->levelOffset = item->getLevelNumber() - 1;
-  replaceSceneWith(PuzzleStartLayer::PuzzleCreator(record));
+  replaceSceneWith([record] { return PuzzleStartLayer::PuzzleCreator(record); });
 }
 
 void PuzzleScene::menuSCallback(engine::Ref* sender) {
   if (auto* back = dynamic_cast<engine::MenuItem*>(sender)) back->setEnabled(false);
-  replaceSceneWith(HelloWorld::createWithOffset(params.mainOffset));
+  replaceSceneWith([this] { return HelloWorld::createWithOffset(params.mainOffset); });
 }
 
 void PuzzleScene::boxCallback(engine::Ref*) {
-  replaceSceneWith(LoadPrize::create(&params, ScenePrizeCollectionFromMenu));
+  replaceSceneWith([this] { return LoadPrize::create(&params, ScenePrizeCollectionFromMenu); });
 }
 
 void PuzzleScene::drawBoxes() {

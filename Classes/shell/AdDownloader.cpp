@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <climits>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <utility>
@@ -38,12 +40,13 @@ std::string writablePath() {
   return engine::FileUtils::getInstance()->getWritablePath();
 }
 
-engine::HttpRequest* newGetRequest(const std::string& url, const std::string& tag) {
+engine::HttpRequest* newGetRequest(const std::string& url, const std::string& tag, std::size_t maxBytes) {
   auto* request = new engine::HttpRequest();
   request->setUrl(url);
   request->setRequestType(engine::HttpRequest::Type::Get);
   request->setHeaders({kJsonHeader});
   request->setTag(tag);
+  request->setMaxResponseSize(maxBytes);
   return request;
 }
 
@@ -119,8 +122,10 @@ class AdFilter {
     return readTime(name, text, entry);
   }
 
+  // An ad whose picture could not be fetched or stored is dropped.
   static bool readPicture(const std::string& url, engine::ValueMap& entry) {
     if (url.empty()) return true;
+    if (!engine::HttpRequest::isWebUrl(url)) return false;
     const std::string file = AdDownloader::pictureName(url);
     if (!AdDownloader::isPlainPictureName(file)) return false;
     entry.set("urlPath", url);
@@ -154,6 +159,24 @@ class AdFilter {
   std::string platform_;
   std::string gameName_;
   std::int64_t now_ = 0;
+};
+
+// The place of one picture download among the kMaxPicturesAtOnce: given back when its completion
+// runs, or when the request goes without one (the shared client was ended), so the feed never waits
+// for a completion that will not come.
+class PictureSlot {
+ public:
+  explicit PictureSlot(std::size_t& inFlight) : inFlight_(&inFlight) { ++*inFlight_; }
+  ~PictureSlot() { giveBack(); }
+  PictureSlot(const PictureSlot&) = delete;
+  PictureSlot& operator=(const PictureSlot&) = delete;
+
+  void giveBack() {
+    if (inFlight_) --*std::exchange(inFlight_, nullptr);
+  }
+
+ private:
+  std::size_t* inFlight_;
 };
 
 bool speaks(const engine::ValueMap& ad, const std::string& language) {
@@ -190,7 +213,7 @@ void AdDownloader::downloadCustomAd() {
   if (!NativeInterface::isNetworkAvailable()) return;
   const std::string server = settings().getStringForKey(kServerKey, "");
   if (server.empty()) return;
-  engine::HttpRequest* request = newGetRequest(server + kListPath, kListTag);
+  engine::HttpRequest* request = newGetRequest(server + kListPath, kListTag, kMaxListBytes);
   request->setResponseCallback(this, &AdDownloader::onCustomAdDownload);
   engine::HttpClient::getInstance()->send(request);
   request->release();
@@ -218,6 +241,8 @@ void AdDownloader::onCustomAdDownload(engine::HttpClient*, engine::HttpResponse*
     clearOldData();
     return;
   }
+  // Pictures of an earlier selection still waiting are not needed any more: this one replaces it.
+  waitingPictures_.clear();
   for (const auto& url : urls) loadCustomAdSource(url.asString());
   selection.erase("urls");
   if (!engine::FileUtils::getInstance()->writeValueMapToFile(selection, writablePath() + kSelectionFile)) {
@@ -253,6 +278,11 @@ AdDownloader::Reading AdDownloader::readList(const std::string& text, engine::Va
     if (!chosen.empty()) break;
   }
   if (chosen.empty()) return Reading::Read;
+  if (chosen.size() > kMaxSelectedAds) {
+    engine::logf(kTag, "the list selects %zu ads: only the first %zu are kept", chosen.size(),
+                 kMaxSelectedAds);
+    chosen.resize(kMaxSelectedAds);
+  }
 
   engine::ValueVector urls;
   for (const engine::ValueMap* ad : chosen) {
@@ -265,10 +295,26 @@ AdDownloader::Reading AdDownloader::readList(const std::string& text, engine::Va
 
 void AdDownloader::loadCustomAdSource(const std::string& url) {
   if (!NativeInterface::isNetworkAvailable()) return;
-  engine::HttpRequest* request = newGetRequest(url, pictureName(url));
-  request->setResponseCallback(this, &AdDownloader::onCustomAdSourceDownload);
-  engine::HttpClient::getInstance()->send(request);
-  request->release();
+  waitingPictures_.push_back(url);
+  sendWaitingPictures();
+}
+
+void AdDownloader::sendWaitingPictures() {
+  while (picturesInFlight_ < kMaxPicturesAtOnce && !waitingPictures_.empty()) {
+    const std::string url = std::move(waitingPictures_.front());
+    waitingPictures_.pop_front();
+    engine::HttpRequest* request = newGetRequest(url, pictureName(url), kMaxPictureBytes);
+    // The request holds this instance as its target, so the slot never outlives the counter.
+    auto slot = std::make_shared<PictureSlot>(picturesInFlight_);
+    request->setResponseCallback(this,
+                                 [this, slot](engine::HttpClient* client, engine::HttpResponse* response) {
+                                   slot->giveBack();
+                                   onCustomAdSourceDownload(client, response);
+                                   sendWaitingPictures();
+                                 });
+    engine::HttpClient::getInstance()->send(request);
+    request->release();
+  }
 }
 
 void AdDownloader::onCustomAdSourceDownload(engine::HttpClient*, engine::HttpResponse* response) {
@@ -313,7 +359,7 @@ std::string AdDownloader::pictureName(std::string_view url) {
 }
 
 bool AdDownloader::isPlainPictureName(std::string_view name) {
-  if (name.empty() || name.front() == '.') return false;
+  if (name.empty() || name.size() > NAME_MAX || name.front() == '.') return false;
   const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
   });

@@ -1,6 +1,9 @@
 #include "engine/actions/RepeatActions.h"
 
+#include <cmath>
+
 #include "engine/actions/ActionSupport.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 
@@ -92,11 +95,23 @@ void RepeatForever::step(float dt) {
     finishRound();
     return;
   }
+  if (elapsed_ / length > kMostRoundsPerStep) skipRounds(length);
   while (elapsed_ >= length) {
     elapsed_ -= length;
     if (!finishRound() || guard.interrupted()) return;
   }
   inner_->update(elapsed_ / length);
+}
+
+// Keeps the time into the round now due and one round to finish, so the loop below runs at most
+// twice; below a float's precision `elapsed_ -= length` would not even lower the time.
+void RepeatForever::skipRounds(float length) {
+  if (!skippedRounds_) {
+    warnf("Action", "RepeatForever: a round of %g s is far shorter than a frame; rounds are skipped",
+          static_cast<double>(length));
+    skippedRounds_ = true;
+  }
+  elapsed_ = std::fmod(elapsed_, length) + length;
 }
 
 bool RepeatForever::finishRound() {

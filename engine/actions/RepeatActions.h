@@ -37,13 +37,16 @@ class Repeat : public ActionInterval {
 
 // Runs an action again and again for ever (it is never done; stop it, or its node, to end it).
 // Time left over at the end of a round carries into the next, so the rhythm does not drift. An
-// action that takes no time runs once per frame.
+// action that takes no time runs once per frame. One far shorter than a frame (more than
+// kMostRoundsPerStep rounds due in one step) runs its last round only, with one log line: the
+// rounds between could not be seen, and running them all could stall the frame for ever.
 //
 //   rays->runAction(RepeatForever::create(RotateBy::create(5, 360)));
 class RepeatForever : public ActionInterval {
  public:
   // Null (logged) for a null action.
   static RepeatForever* create(FiniteTimeAction* action);
+  static constexpr float kMostRoundsPerStep = 1000;
 
   FiniteTimeAction* getInnerAction() const { return inner_.get(); }
 
@@ -61,8 +64,11 @@ class RepeatForever : public ActionInterval {
  private:
   // Ends the current round and starts the next; false when the round stopped this action.
   bool finishRound();
+  // More rounds are due than a step may run: all but the last are dropped.
+  void skipRounds(float length);
 
   RefPtr<FiniteTimeAction> inner_;
+  bool skippedRounds_ = false;  // logged once
 };
 
 }  // namespace engine

@@ -66,7 +66,10 @@ Creation createVm(const std::string& library, const std::string& classPath,
     return creation;
   }
 
-  std::vector<std::string> texts = {"-Djava.class.path=" + classPath, "-Xrs"};
+  // Without perf data the VM writes no /tmp/hsperfdata file and, above all, never sweeps that
+  // folder: the sweep changes the process's working directory for a moment, which would send the
+  // relative paths of other threads somewhere else while the VM starts in the background.
+  std::vector<std::string> texts = {"-Djava.class.path=" + classPath, "-Xrs", "-XX:-UsePerfData"};
   texts.insert(texts.end(), options.begin(), options.end());
   std::vector<JavaVMOption> vmOptions(texts.size());
   for (std::size_t i = 0; i < texts.size(); ++i) vmOptions[i].optionString = texts[i].data();

@@ -14,7 +14,8 @@ namespace engine {
 //
 //   JavaVm::start("/opt/mossberry/host.jar");   // false (and one log line) when there is no JVM
 //
-// The VM runs with -Xrs (it leaves the process's signal handlers alone). It uses SIGSEGV internally,
+// The VM runs with -Xrs (it leaves the process's signal handlers alone) and -XX:-UsePerfData (it
+// never touches the working directory and leaves no perf-data file). It uses SIGSEGV internally,
 // so a process that embeds it under AddressSanitizer needs
 // ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0.
 class JavaVm {

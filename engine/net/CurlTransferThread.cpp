@@ -1,5 +1,6 @@
 #include "engine/net/CurlTransferThread.h"
 #include "engine/base/StringFormat.h"
+#include "engine/net/HttpRequest.h"
 
 #include <curl/curl.h>
 
@@ -66,6 +67,12 @@ struct CurlTransferThread::Active {
     if (!easy) return false;
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText.data());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Checked here, not left to curl, which takes an address without a scheme for a host name.
+    if (!HttpRequest::isWebUrl(transfer.url)) {
+      std::snprintf(errorText.data(), errorText.size(), "not an http or https address: %s",
+                    transfer.url.c_str());
+      return false;
+    }
     if (curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str()) != CURLE_OK) return false;
 #if LIBCURL_VERSION_NUM >= 0x075500
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);

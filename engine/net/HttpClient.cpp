@@ -130,7 +130,8 @@ void HttpClient::send(HttpRequest* request) {
   if (transfer.post) transfer.body = request->getRequestData();
   transfer.connectTimeoutSeconds = connectTimeoutSeconds_;
   transfer.stallTimeoutSeconds = stallTimeoutSeconds_;
-  transfer.maxResponseSize = maxResponseSize_;
+  const std::size_t requestLimit = request->getMaxResponseSize();
+  transfer.maxResponseSize = requestLimit == 0 ? maxResponseSize_ : std::min(requestLimit, maxResponseSize_);
   pending_->requests.emplace(transfer.id, request);
   running_->add();
   transfers_->submit(std::move(transfer));

@@ -23,8 +23,9 @@ struct HttpTransferResult;
 //   HttpClient::destroyInstance();    // in-flight requests: no completion, targets released
 //
 // Success means transport OK and an HTTP 2xx status. Only http and https URLs are fetched (also
-// across redirects, at most 5), TLS peers are verified, and a response body larger than the size
-// limit fails the request. All members are for the main thread.
+// across redirects, at most 5; see HttpRequest::isWebUrl), TLS peers are verified, and a response
+// body larger than the size limit (the client's, or a request's own smaller one) fails the request:
+// the transfer stops as soon as the body passes it. All members are for the main thread.
 class HttpClient {
  public:
   static HttpClient* getInstance();
@@ -40,6 +41,7 @@ class HttpClient {
   // accepts and then goes silent cannot hold a request forever).
   void setTimeoutForStall(int seconds);
   int getTimeoutForStall() const { return stallTimeoutSeconds_; }
+  // The largest body any request takes; a request may ask for less (HttpRequest::setMaxResponseSize).
   void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
   std::size_t getMaxResponseSize() const { return maxResponseSize_; }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -44,6 +45,15 @@ class HttpRequest : public Ref {
   void setRequestData(std::vector<char> data) { data_ = std::move(data); }
   const std::vector<char>& getRequestData() const { return data_; }
 
+  // The largest body this request takes: the transfer stops as soon as more arrives, and the request
+  // fails. 0 (the default) leaves the client's limit, which also caps a larger value.
+  void setMaxResponseSize(std::size_t bytes) { maxResponseSize_ = bytes; }
+  std::size_t getMaxResponseSize() const { return maxResponseSize_; }
+
+  // Whether the client fetches `url`: an http or https address with a host. Anything else, an
+  // address without a scheme included (which curl would otherwise take for a host name), fails.
+  static bool isWebUrl(std::string_view url);
+
   // A label the completion can read back (the game stores file names in it).
   void setTag(std::string tag) { tag_ = std::move(tag); }
   const std::string& getTag() const { return tag_; }
@@ -66,6 +76,7 @@ class HttpRequest : public Ref {
   Type type_ = Type::Get;
   std::vector<std::string> headers_;
   std::vector<char> data_;
+  std::size_t maxResponseSize_ = 0;
   std::string tag_;
   RefPtr<Ref> target_;
   Callback callback_;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 
@@ -86,24 +87,32 @@ void syncDirectory(const std::string& dir) {
   if (handle.get() >= 0) ::fsync(handle.get());
 }
 
-// The temporary file of a write to `name` is ".NAME.tmp." followed by mkstemp's six characters.
+// The temporary file of a write to `name` is ".NAME.tmp." followed by mkstemp's six characters, NAME
+// cut short where the whole would pass the file system's limit on one name.
 constexpr std::string_view kTemporaryMarker = ".tmp.";
 constexpr std::size_t kTemporaryUniquePart = 6;
+constexpr std::size_t kTemporaryExtra = 1 + kTemporaryMarker.size() + kTemporaryUniquePart;
+
+std::string_view temporaryStem(std::string_view name) {
+  return name.substr(0, NAME_MAX - kTemporaryExtra);
+}
 
 std::string temporaryPattern(const std::string& name) {
-  return "." + name + std::string(kTemporaryMarker) + std::string(kTemporaryUniquePart, 'X');
+  return "." + std::string(temporaryStem(name)) + std::string(kTemporaryMarker) +
+         std::string(kTemporaryUniquePart, 'X');
 }
 
 // Whether `entry` is the temporary file of a write to `name` (to any file when `name` is "").
 bool isTemporaryOf(std::string_view entry, std::string_view name) {
   std::size_t tail = kTemporaryMarker.size() + kTemporaryUniquePart;
-  if (entry.size() < 1 + tail + (name.empty() ? 1 : name.size()) || entry.front() != '.') return false;
+  std::string_view stem = temporaryStem(name);
+  if (entry.size() < 1 + tail + (stem.empty() ? 1 : stem.size()) || entry.front() != '.') return false;
   std::string_view middle = entry.substr(1, entry.size() - 1 - tail);
   std::string_view ending = entry.substr(entry.size() - tail);
   if (!ending.starts_with(kTemporaryMarker)) return false;
   for (char c : ending.substr(kTemporaryMarker.size()))
     if (!std::isalnum(static_cast<unsigned char>(c))) return false;
-  return name.empty() || middle == name;
+  return stem.empty() || middle == stem;
 }
 
 }  // namespace

@@ -11,8 +11,10 @@ namespace engine {
 // settings store. They never log: each returns false and puts the reason (path and system error) into
 // `error`, so the caller can write the one log line that says what it was doing.
 //
-// Writes are atomic: the data goes to a temporary file in the target's directory, is flushed to the
-// disk, and is then renamed over the target. A crash or a failed write leaves the old file as it was.
+// Writes are atomic: the data goes to a temporary file in the target's directory (a hidden name that
+// keeps within the file system's limit on one name, so any name that fits can be written), is
+// flushed to the disk, and is then renamed over the target. A crash or a failed write leaves the old
+// file as it was.
 //
 //   std::string error;
 //   if (!DiskFile::writeAtomically(path, text, error)) engine::log("Prizes", error);

@@ -202,8 +202,12 @@ std::string FileUtils::getWritablePath() {
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
+  // Made absolute now, as the asset root is: a relative writable path would be looked up through
+  // the search paths, and would move with a later change of the working directory.
+  std::string path = dir.empty() ? defaultWritablePath() : withTrailingSlash(dir);
+  if (!isAbsolutePath(path)) path = workingDirectory() + path;
   std::lock_guard lock(mutex_);
-  writablePath_ = dir.empty() ? defaultWritablePath() : withTrailingSlash(dir);
+  writablePath_ = path;
   writablePathChecked_ = false;
 }
 

@@ -64,7 +64,9 @@ class FileUtils {
 
   // The directory for downloaded and generated files, ending with "/"; created when missing. Its
   // first use after it is set removes the temporary files that interrupted writes left in it.
-  // Default: userDataDirectory() + "files/". "" restores the default.
+  // Default: userDataDirectory() + "files/". "" restores the default. A relative directory is made
+  // absolute against the working directory when it is set, so the paths built from it are looked
+  // up in the writable folder itself, never through the search paths.
   std::string getWritablePath();
   void setWritablePath(const std::string& dir);
   // The program's per-user data folder: $XDG_DATA_HOME (or ~/.local/share) + "/" + the data

@@ -15,7 +15,7 @@ ParticleExplosion* ParticleExplosion::createWithTotalParticles(int totalParticle
 bool ParticleExplosion::initWithTotalParticles(int totalParticles) {
   if (!ParticleSystem::initWithTotalParticles(totalParticles)) return false;
   setDuration(0.1f);
-  setEmissionRate(static_cast<float>(totalParticles) / 0.1f);
+  setEmissionRate(static_cast<float>(getTotalParticles()) / 0.1f);
   setEmitterMode(Mode::Gravity);
   setGravity(Vec2(0, -30));
   setAngle(90);

@@ -19,7 +19,7 @@ ParticleSmoke* ParticleSmoke::createWithTotalParticles(int totalParticles) {
 bool ParticleSmoke::initWithTotalParticles(int totalParticles) {
   if (!ParticleSystem::initWithTotalParticles(totalParticles)) return false;
   setDuration(kDurationInfinity);
-  setEmissionRate(static_cast<float>(totalParticles) / kLife);
+  setEmissionRate(static_cast<float>(getTotalParticles()) / kLife);
   setEmitterMode(Mode::Gravity);
   setAngle(90);
   setAngleVar(8);

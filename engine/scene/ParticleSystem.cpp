@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
@@ -56,6 +57,10 @@ void ParticleSystem::describe(ValueMap& fields) const {
 }
 
 void ParticleSystem::setTotalParticles(int total) {
+  if (total > kMostTotalParticles) {
+    warnf("ParticleSystem", "%d particles cut to %d", total, kMostTotalParticles);
+    total = kMostTotalParticles;
+  }
   totalParticles_ = std::max(0, total);
   if (particles_.size() > static_cast<std::size_t>(totalParticles_)) particles_.resize(totalParticles_);
   particles_.reserve(totalParticles_);

@@ -99,6 +99,9 @@ class ParticleSystem : public Node {
   void setEmissionRate(float perSecond) { emissionRate_ = perSecond; }
   float getEmissionRate() const { return emissionRate_; }
   // The most particles alive at once; may grow or shrink at any time (extra ones go at once).
+  // Room for them is taken at once, so a count above kMostTotalParticles (far more than a frame
+  // can simulate) is cut to it, with one log line.
+  static constexpr int kMostTotalParticles = 100000;
   void setTotalParticles(int total);
   int getTotalParticles() const { return totalParticles_; }
   void setEmitterMode(Mode mode) { mode_ = mode; }

@@ -26,6 +26,8 @@ struct ChildOptions {
   std::vector<std::string> environment = {};
   // A descriptor the child gets as its descriptor 3 (-1: none).
   int passAsFd3 = -1;
+  // The child's working directory ("": the folder of its standard error file, the test's own).
+  std::string workingDirectory = {};
 };
 
 // A program a test starts and waits for, its standard output discarded and its standard error in a
@@ -44,11 +46,13 @@ class ChildProcess {
     std::vector<std::string> environment = changedEnvironment(options.environment);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
-    const std::string folder = std::filesystem::absolute(errorsFile).parent_path().string();
+    const std::string folder = options.workingDirectory.empty()
+                                   ? std::filesystem::absolute(errorsFile).parent_path().string()
+                                   : options.workingDirectory;
     pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0)
-      runChild(parent, argv.data(), envp.data(), errorsFile.c_str(), folder.c_str(), options.passAsFd3);
+      runChild(parent, argv.data(), envp.data(), errorsFile.c_str(), options.passAsFd3, folder.c_str());
     if (pid_ < 0) {
       ADD_FAILURE() << "cannot start " << arguments[0] << ": " << std::strerror(errno);
       return;
@@ -69,6 +73,7 @@ class ChildProcess {
   ChildProcess& operator=(const ChildProcess&) = delete;
 
   bool running() const { return pid_ > 0 && !exitCode_; }
+  pid_t pid() const { return pid_; }
   // A descriptor that turns readable when the child ends (for poll).
   int exitDescriptor() const { return pidfd_; }
   void signal(int number) {
@@ -89,15 +94,15 @@ class ChildProcess {
 
  private:
   // In the forked child: only async-signal-safe calls until the program replaces it.
-  [[noreturn]] static void runChild(pid_t parent, char** argv, char** envp, const char* errorsFile,
-                                    const char* folder, int fd3) {
+  [[noreturn]] static void runChild(pid_t parent, char** argv, char** envp, const char* errorsFile, int fd3,
+                                    const char* workingDirectory) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);  // the test ended before the line above
     int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     int errors = open(errorsFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (quiet < 0 || errors < 0 || dup2(quiet, 1) < 0 || dup2(errors, 2) < 0) _exit(127);
     if (fd3 >= 0 && (fd3 == 3 ? fcntl(3, F_SETFD, 0) : dup2(fd3, 3)) < 0) _exit(127);
-    if (chdir(folder) < 0) _exit(127);
+    if (chdir(workingDirectory) != 0) _exit(127);
     execve(argv[0], argv, envp);
     _exit(127);
   }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "DesktopOptions.h"
 #include "shell/CaseName.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -91,6 +94,43 @@ TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
   EXPECT_EQ(options->shotEvery, 0);
   EXPECT_FALSE(options->clock);  // the real time
   EXPECT_FALSE(options->verbose);
+}
+
+// Folders named relative to the working directory become absolute once, before anything starts, so
+// that nothing found or written later depends on it; the data folder and its writable folder are
+// made, and trying them leaves nothing in them.
+TEST(DesktopOptionsTest, FoldersGivenRelativeAreMadeAbsoluteAndTheDataFolderIsMade) {
+  testsupport::TemporaryFolder folder;
+  folder.write("assets/menu.plist", "");
+  auto relative = [&](const std::string& name) {
+    return std::filesystem::relative(folder / name, std::filesystem::current_path()).string();
+  };
+  DesktopOptions options;
+  options.assets = relative("assets");
+  options.data = relative("data");
+  options.script = relative("run.txt");
+  options.shotDirectory = relative("shots");
+  ASSERT_FALSE(options.data.starts_with("/")) << options.data;
+  std::string error;
+  ASSERT_TRUE(options.resolveFolders(error)) << error;
+  for (const std::string& path : {options.assets, options.data, options.script, options.shotDirectory})
+    EXPECT_TRUE(path.starts_with("/")) << path;
+  EXPECT_TRUE(std::filesystem::equivalent(options.assets, folder / "assets"));
+  EXPECT_TRUE(std::filesystem::equivalent(options.data, folder / "data"));
+  EXPECT_EQ(std::filesystem::path(options.script).filename(), "run.txt");
+  EXPECT_TRUE(std::filesystem::is_directory(folder / "data/files"));
+  EXPECT_TRUE(std::filesystem::is_empty(folder / "data/files"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data"), {}), 1) << "only files/";
+}
+
+// What is not given stays the program's default.
+TEST(DesktopOptionsTest, FoldersNotGivenStayUnset) {
+  DesktopOptions options;
+  std::string error;
+  ASSERT_TRUE(options.resolveFolders(error)) << error;
+  EXPECT_EQ(options.assets, "");
+  EXPECT_EQ(options.data, "");
+  EXPECT_EQ(options.script, "");
 }
 
 struct BadCommandLine {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -14,6 +17,7 @@
 #include <rapidjson/document.h>
 
 #include "desktop/ChildProcess.h"
+#include "edition/BrandSpriteController.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Plist.h"
 #include "shell/CaseName.h"
@@ -29,18 +33,19 @@ using shelltest::PrintTo;
 struct ProgramRun {
   int exitCode = -1;
   std::string errors;  // standard error
+  pid_t pid = -1;
 };
 
 // Runs the program with `arguments` and waits for it to end.
 class MossberryProgramTest : public ::testing::Test {
  protected:
-  // `environment` changes the test's own environment for the program (see ChildProcess).
-  ProgramRun mossberry(const std::vector<std::string>& arguments,
-                       const std::vector<std::string>& environment = {}) {
+  // `options` change the test's own environment and working directory for the program.
+  ProgramRun mossberry(const std::vector<std::string>& arguments, const ChildOptions& options = {}) {
     std::vector<std::string> all = {MOSSBERRY_PROGRAM};
     all.insert(all.end(), arguments.begin(), arguments.end());
-    ChildProcess child(all, folder_ / "stderr.txt", {.environment = environment});
+    ChildProcess child(all, folder_ / "stderr.txt", options);
     ProgramRun run;
+    run.pid = child.pid();
     std::optional<int> code = child.waitFor(std::chrono::minutes(2));
     if (!code) ADD_FAILURE() << "the program did not end";
     run.exitCode = code.value_or(-1);
@@ -127,7 +132,7 @@ TEST_F(MossberryProgramTest, TheClockStartsWhereTheCommandLineSaysAndMovesWithTh
 
 TEST_F(MossberryProgramTest, TwoRunsOfOneScriptOnOneClockAndSeedGiveTheSameDump) {
   std::string menuFile = (std::filesystem::path(MOSSBERRY_ASSETS_DIR) / "menu.plist").string();
-  if (!std::filesystem::exists(menuFile)) GTEST_SKIP() << "the sample assets have no menu.plist yet";
+  ASSERT_TRUE(std::filesystem::exists(menuFile)) << "the generated sample pack has no menu.plist";
   std::string dumps[2];
   for (int i = 0; i < 2; ++i) {
     std::string name = "scene" + std::to_string(i) + ".json";
@@ -155,7 +160,7 @@ TEST_F(MossberryProgramTest, TheWindowSizeSetsTheVisibleWidth) {
 
 TEST_F(MossberryProgramTest, TheGameStartsOnTheSampleAssets) {
   std::string menuFile = (std::filesystem::path(MOSSBERRY_ASSETS_DIR) / "menu.plist").string();
-  if (!std::filesystem::exists(menuFile)) GTEST_SKIP() << "the sample assets have no menu.plist yet";
+  ASSERT_TRUE(std::filesystem::exists(menuFile)) << "the generated sample pack has no menu.plist";
   std::string script = writeScript("wait 2\nsettings " + (folder_ / "settings.json") + "\n");
   ProgramRun run = mossberry({"--headless", "--no-host", "--data", folder_ / "data", "--script", script});
   ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -228,6 +233,36 @@ TEST_F(MossberryProgramTest, WithTheHostTheJavaVmRunsTheHostJar) {
   EXPECT_NE(log.find("mossberry-host.jar"), std::string::npos) << log;
 }
 
+// A data folder named relative to the working directory while the Java VM starts beside the game:
+// every run saves its settings and shows the sample edition it stored, and no VM leaves a perf-data
+// file. (Runs that went wrong lost their settings only now and then, hence several runs.)
+TEST_F(MossberryProgramTest, ARelativeDataFolderWithTheHostKeepsTheSettingsAndTheEditionInEveryRun) {
+  constexpr int kRuns = 8;
+  std::filesystem::create_directories(folder_ / "work");
+  const std::string script = writeScript("wait 0.5\ndump " + (folder_ / "logo.json") + "\n");
+  const passwd* user = getpwuid(geteuid());
+  ASSERT_NE(user, nullptr);
+  for (int i = 1; i <= kRuns; ++i) {
+    const std::string data = "data" + std::to_string(i);
+    ProgramRun run = mossberry({"--headless", "--data", data, "--sample-edition", "--script", script},
+                               {.workingDirectory = folder_ / "work"});
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.errors.find("not saved"), std::string::npos) << run.errors;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / ("work/" + data + "/settings.plist"))) << i;
+    EXPECT_TRUE(std::filesystem::exists(folder_ / ("work/" + data + "/files/BrandVersionInfo.plist"))) << i;
+    rapidjson::Document logo = readJson("logo.json");
+    const std::vector<const rapidjson::Value*> sprites = testsupport::nodesOfKind(logo, "Sprite");
+    EXPECT_TRUE(std::any_of(sprites.begin(), sprites.end(),
+                            [](const rapidjson::Value* sprite) {
+                              return (*sprite)["tag"].GetInt() == BrandSpriteController::kBrandSpriteTag;
+                            }))
+        << "run " << i << ": the logo screen shows no edition picture";
+    const std::string perfData =
+        "/tmp/hsperfdata_" + std::string(user->pw_name) + "/" + std::to_string(run.pid);
+    EXPECT_FALSE(std::filesystem::exists(perfData)) << perfData;
+  }
+}
+
 TEST_F(MossberryProgramTest, AShotLineWritesThePictureAtTheWindowSize) {
   std::string script = writeScript("wait 0.2\nshot " + (folder_ / "title.png") + "\n");
   ProgramRun run = mossberry({"--headless", "--no-host", "--assets", writeFixtureAssets(), "--data",
@@ -288,14 +323,20 @@ struct FailingRun {
 
 class MossberryFailureTest : public MossberryProgramTest, public ::testing::WithParamInterface<FailingRun> {};
 
+// The case's own arguments come last, so that its --assets or --data is the one that counts.
 TEST_P(MossberryFailureTest, ARunThatCannotGoAsAskedEndsNonZeroAndSaysWhy) {
-  std::vector<std::string> arguments = GetParam().arguments;
-  arguments.insert(arguments.end(),
-                   {"--no-host", "--assets", writeFixtureAssets(), "--data", folder_ / "data"});
+  std::vector<std::string> arguments = {"--no-host", "--assets", writeFixtureAssets(), "--data",
+                                        folder_ / "data"};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
   if (GetParam().script) arguments.insert(arguments.end(), {"--script", writeScript(GetParam().script)});
-  ProgramRun run = mossberry(arguments, GetParam().environment);
+  ProgramRun run = mossberry(arguments, {.environment = GetParam().environment});
   EXPECT_EQ(run.exitCode, GetParam().exitCode);
   EXPECT_NE(run.errors.find(GetParam().says), std::string::npos) << run.errors;
+  if (run.exitCode == 2) {
+    // An option that cannot work: one line before anything starts, and no usage text.
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+    EXPECT_TRUE(run.errors.ends_with("; see mossberry --help\n")) << run.errors;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -308,6 +349,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "no window can be opened",
                    {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER=x11"}},
         FailingRun{"UnknownOption", {"--headless", "--fullscreen"}, nullptr, 2, "--fullscreen"},
+        FailingRun{"NoWindowSize", {"--size", "0x0"}, nullptr, 2, "--size wants WIDTHxHEIGHT"},
+        FailingRun{"MissingAssetFolder",
+                   {"--headless", "--assets", "/nonexistent"},
+                   nullptr,
+                   2,
+                   "--assets \"/nonexistent\": no such folder"},
+        FailingRun{"AssetFolderIsAFile", {"--headless", "--assets", "/dev/null"}, nullptr, 2, "not a folder"},
+        FailingRun{"DataFolderCannotBeMade",
+                   {"--headless", "--data", "/dev/null/data"},
+                   nullptr,
+                   2,
+                   "--data \"/dev/null/data\": cannot create"},
+        // Nobody, root included, can make a file in /proc.
+        FailingRun{"DataFolderCannotBeWritten",
+                   {"--headless", "--data", "/proc"},
+                   nullptr,
+                   2,
+                   "--data \"/proc\": cannot write in /proc"},
         FailingRun{"MissingScript",
                    {"--headless", "--script", "/nonexistent/script.txt"},
                    nullptr,

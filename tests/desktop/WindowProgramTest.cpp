@@ -229,7 +229,8 @@ TEST_F(WindowProgramTest, TheWindowDrawsFollowsAResizeTakesAClickAndClosesCleanl
   EXPECT_EQ(shot->width(), 852);
   EXPECT_EQ(shot->height(), 640);
 
-  // ... and at the new size once the window is made wider (the shots before it are passed over).
+  // ... and at the new size once the window is made wider and the next screen (the main menu after
+  // the logo screen, which keeps its own shape) comes; the shots before it are passed over.
   ASSERT_TRUE(xdotool({"windowsize", std::to_string(window), "1280", "640"})) << folder_.read("xdotool.txt");
   pendingShots_.clear();
   do shot = waitForShot();

@@ -124,9 +124,8 @@ class PictureComesAlive : public SamplePackTest, public ::testing::WithParamInte
 };
 
 TEST_P(PictureComesAlive, TheFinishedPictureMovesAndTheBalloonsRiseWithACleanLog) {
-  if (!std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist")) {
-    GTEST_SKIP() << "the sample assets have no menu.plist yet";
-  }
+  ASSERT_TRUE(std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist"))
+      << "the generated sample pack has no menu.plist";
   std::vector<SceneParametrs> levels = testsupport::mainMenuLevels();
   const auto index = static_cast<std::size_t>(GetParam());
   if (index >= levels.size()) GTEST_SKIP() << "the sample pack has " << levels.size() << " levels";

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -95,12 +98,16 @@ class MainRoadScriptTest : public SamplePackTest {
     return played;
   }
 
-  int runScript(const std::string& script) {
+  // How the program is told where folder_/data is.
+  enum class DataFolder { Absolute, RelativeToTheWorkingDirectory };
+
+  int runScript(const std::string& script, DataFolder data = DataFolder::Absolute) {
     std::string file = folder_.write("road.txt", script);
+    const bool relative = data == DataFolder::RelativeToTheWorkingDirectory;
     return testsupport::runProgram(MOSSBERRY_PROGRAM,
                                    {"--headless", "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
-                                    folder_ / "data", "--script", file},
-                                   folder_ / "stderr.txt");
+                                    relative ? "data" : folder_ / "data", "--script", file},
+                                   folder_ / "stderr.txt", relative ? folder_.path() : "");
   }
 
   rapidjson::Document readDump(const std::string& name) const {
@@ -192,11 +199,11 @@ std::string prizeRoadLines(const testsupport::TemporaryFolder& folder, const std
 class PrizeRoadScriptTest : public MainRoadScriptTest {
  protected:
   // Plays five pictures and the prize road; false when the program failed.
-  void playForAPrize(const std::string& stem) {
+  void playForAPrize(const std::string& stem, DataFolder data = DataFolder::Absolute) {
     std::string script;
     playPictures(5, script, false);
     script += prizeRoadLines(folder_, stem);
-    ASSERT_EQ(runScript(script), 0) << testsupport::fileText(folder_ / "stderr.txt");
+    ASSERT_EQ(runScript(script, data), 0) << testsupport::fileText(folder_ / "stderr.txt");
   }
   // model/code of every stored car.
   std::vector<std::string> storedCars() const {
@@ -264,6 +271,38 @@ TEST_F(PrizeRoadScriptTest, WithEveryVariantWonTheRoadStillEndsAndNothingIsStore
   expectTheRoadEndsOnTheMainMenu("full");
   EXPECT_EQ(storedCars(), before);
   EXPECT_EQ(shownCars("full-collection.json"), 4u - (4 - every % 4) % 4);
+}
+
+// A data folder named relative to the working directory holds its collection as an absolute one
+// does: the six stored cars stay, the gift box adds a seventh, and the collection shows them.
+TEST_F(PrizeRoadScriptTest, ARelativeDataFolderKeepsItsSixCarsAndAddsTheSeventh) {
+  engine::FileUtils::getInstance()->setWritablePath(folder_ / "data/files");
+  std::vector<std::string> models;
+  for (const auto& [model, title] :
+       engine::FileUtils::getInstance()->getValueMapFromFile("hd/Parts/carsList.plist"))
+    models.push_back(model);
+  ASSERT_FALSE(models.empty());
+  // Dealt round the models, so that whichever model the box draws has stored cars to keep; won
+  // long before the run, so the new car is the last of the collection.
+  constexpr std::int64_t kWonAt = 1700000000;
+  std::map<std::string, engine::ValueMap> files;
+  for (std::size_t car = 0; car < 6; ++car) {
+    const std::string& model = models[car % models.size()];
+    const PrizeDraw::Variant variant = PrizeTest::everyVariant(model).at(car / models.size());
+    files[model].set(variant.code(),
+                     PrizeDraw::entryFor(model, variant, 1, 1, kWonAt + static_cast<std::int64_t>(car)));
+  }
+  for (const auto& [model, entries] : files) ASSERT_TRUE(PrizeDraw::writePrizeFile(model, entries));
+  const std::vector<std::string> before = storedCars();
+  ASSERT_EQ(before.size(), 6u);
+
+  playForAPrize("relative", DataFolder::RelativeToTheWorkingDirectory);
+  expectTheRoadEndsOnTheMainMenu("relative");
+  const std::vector<std::string> after = storedCars();
+  EXPECT_EQ(after.size(), 7u);
+  for (const std::string& car : before)
+    EXPECT_TRUE(std::find(after.begin(), after.end(), car) != after.end()) << car << " was lost";
+  EXPECT_EQ(shownCars("relative-collection.json"), 3u) << "the last page of four: cars 5 to 7";
 }
 
 }  // namespace

@@ -60,9 +60,8 @@ class MossberryScriptTest : public testsupport::EngineTest {
 };
 
 TEST_F(MossberryScriptTest, AScriptedChildSolvesTheFirstLevel) {
-  if (!std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist")) {
-    GTEST_SKIP() << "the sample assets have no menu.plist yet";
-  }
+  ASSERT_TRUE(std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist"))
+      << "the generated sample pack has no menu.plist";
   std::string drags = dragLines();
   ASSERT_FALSE(drags.empty());
   std::string script = "settings " + (folder_ / "before.json") + "\nwait 3.5\ntap 426 320\nwait 0.5\n" +

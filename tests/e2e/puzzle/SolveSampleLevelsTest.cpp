@@ -71,9 +71,8 @@ class SolveSampleLevels : public testsupport::EngineTest {
 };
 
 TEST_F(SolveSampleLevels, EveryLevelOfEveryCategoryCanBeFinished) {
-  if (!std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist")) {
-    GTEST_SKIP() << "the sample assets have no menu.plist yet";
-  }
+  ASSERT_TRUE(std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist"))
+      << "the generated sample pack has no menu.plist";
   int solved = 0;
   std::vector<SceneParametrs> levels = testsupport::mainMenuLevels();
   ASSERT_FALSE(levels.empty());

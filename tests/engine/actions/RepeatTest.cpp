@@ -2,6 +2,7 @@
 
 #include "ActionTestSupport.h"
 #include "engine/actions/CallFuncActions.h"
+#include "engine/actions/DelayTime.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/actions/Sequence.h"
@@ -75,6 +76,34 @@ TEST_F(RepeatTest, ForeverRunsAnInstantActionOncePerFrame) {
   start(RepeatForever::create(CallFunc::create([&calls] { ++calls; })));
   advance(5 * kFrame);
   EXPECT_EQ(calls, 6);  // the first, zero-time step included
+}
+
+// Rounds below a float's precision of the time would never bring it down; far more than a step may
+// run would stall the frame.
+TEST_F(RepeatTest, ForeverRunsOnlyTheLastOfRoundsFarShorterThanAFrame) {
+  for (float length : {1e-30f, 1e-9f, kFrame / 2000}) {
+    LogCapture::clear();
+    node().setPosition(0, 0);
+    int rounds = 0;
+    start(RepeatForever::create(
+        Sequence::create(MoveBy::create(length, {1, 0}), CallFunc::create([&rounds] { ++rounds; }))));
+    advance(3 * kFrame);
+    EXPECT_GE(rounds, 3) << length;
+    EXPECT_LE(rounds, 2 * 3) << length;
+    EXPECT_FALSE(running_->isDone()) << length;
+    EXPECT_EQ(LogCapture::count("rounds are skipped", "Action"), 1u) << length;
+  }
+}
+
+TEST_F(RepeatTest, ForeverRunsEveryRoundUpToTheMostAStepMayRun) {
+  int rounds = 0;
+  static_assert(RepeatForever::kMostRoundsPerStep > 900.5f);
+  const float length = kFrame / 900.5f;  // the half round keeps the float sums off a round's end
+  start(RepeatForever::create(
+      Sequence::create(DelayTime::create(length), CallFunc::create([&rounds] { ++rounds; }))));
+  advance(kFrame);
+  EXPECT_EQ(rounds, 900);
+  EXPECT_FALSE(LogCapture::contains("rounds are skipped"));
 }
 
 TEST_F(RepeatTest, ForeverReverseAndCloneRepeatTheirAction) {

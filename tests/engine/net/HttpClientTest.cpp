@@ -165,8 +165,56 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreachableCase{"EmptyUrl", [] { return std::string(); }},
                       UnreachableCase{"NotAUrl", [] { return std::string("http://[not a url"); }},
                       UnreachableCase{"FileScheme", [] { return std::string("file:///etc/hostname"); }},
-                      UnreachableCase{"FtpScheme", [] { return std::string("ftp://127.0.0.1/list.json"); }}),
+                      UnreachableCase{"FtpScheme", [] { return std::string("ftp://127.0.0.1/list.json"); }},
+                      UnreachableCase{"NoHost", [] { return std::string("http:///list.json"); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// curl would take the first part for a host name (and here reach the server as if "http://" stood
+// before it).
+TEST_F(HttpClientTest, AnAddressWithoutASchemeIsNotFetched) {
+  bool served = false;
+  LocalHttpServer server([&](httplib::Server& s) {
+    s.Get("/list.json", [&](const httplib::Request&, httplib::Response& response) {
+      served = true;
+      response.set_content("[]", "application/json");
+    });
+  });
+  const std::string withScheme = server.url("/list.json");
+  Completion completion = fetch(withScheme.substr(withScheme.find("://") + 3));
+
+  EXPECT_FALSE(completion.succeed);
+  EXPECT_EQ(completion.code, 0);
+  EXPECT_THAT(completion.error, HasSubstr("not an http or https address"));
+  EXPECT_FALSE(served);
+}
+
+struct WebUrlCase {
+  const char* url;
+  bool web;
+};
+
+TEST(HttpRequestUrl, OnlyHttpAndHttpsAddressesWithAHostAreWebUrls) {
+  for (const WebUrlCase c : {WebUrlCase{"http://a.test/img/car.png", true},
+                             {"https://a.test", true},
+                             {"HTTPS://A.TEST/x", true},
+                             {"http://user@127.0.0.1:8080/x", true},
+                             {"http://[::1]:8080/x", true},
+                             {"noslash.png", false},
+                             {"127.0.0.1:8080/img/car.png", false},
+                             {"//a.test/car.png", false},
+                             {"ftp://a.test/car.png", false},
+                             {"file:///etc/hostname", false},
+                             {"market://details?id=x", false},
+                             {"httpx://a.test/", false},
+                             {"http:/a.test/car.png", false},
+                             {"http://", false},
+                             {"http://:80/x", false},
+                             {"http://[]/x", false},
+                             {"http://?q", false},
+                             {"", false}}) {
+    EXPECT_EQ(HttpRequest::isWebUrl(c.url), c.web) << c.url;
+  }
+}
 
 TEST_F(HttpClientTest, ARedirectIsFollowedOnlyToHttp) {
   LocalHttpServer server([&](httplib::Server& s) {
@@ -242,7 +290,13 @@ struct SizeCase {
   bool chunked;  // no Content-Length: the limit has to be enforced while receiving
   std::size_t bodySize;
   bool succeed;
+  std::size_t clientLimit = 4096;
+  std::size_t requestLimit = 0;  // the client's
 };
+
+void PrintTo(const SizeCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class HttpSizeLimitTest : public HttpClientTest, public ::testing::WithParamInterface<SizeCase> {};
 
@@ -266,7 +320,8 @@ TEST_P(HttpSizeLimitTest, ABodyOverTheLimitFailsTheRequest) {
           });
     });
   });
-  HttpClient::getInstance()->setMaxResponseSize(4096);
+  HttpClient::getInstance()->setMaxResponseSize(size.clientLimit);
+  requestSizeLimit_ = size.requestLimit;
   Completion completion = fetch(server.url("/big"));
 
   EXPECT_EQ(completion.succeed, size.succeed) << completion.error;
@@ -278,12 +333,19 @@ TEST_P(HttpSizeLimitTest, ABodyOverTheLimitFailsTheRequest) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bodies, HttpSizeLimitTest,
-                         ::testing::Values(SizeCase{"ExactlyAtTheLimit", false, 4096, true},
-                                           SizeCase{"ChunkedAtTheLimit", true, 4096, true},
-                                           SizeCase{"OverTheLimitWithLength", false, 4097, false},
-                                           SizeCase{"FarOverTheLimitChunked", true, 100000, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Bodies, HttpSizeLimitTest,
+    ::testing::Values(SizeCase{"ExactlyAtTheLimit", false, 4096, true},
+                      SizeCase{"ChunkedAtTheLimit", true, 4096, true},
+                      SizeCase{"OverTheLimitWithLength", false, 4097, false},
+                      SizeCase{"FarOverTheLimitChunked", true, 100000, false},
+                      // A request's own limit under the client's default one.
+                      SizeCase{"AtTheRequestsLimit", true, 4096, true, 1u << 20, 4096},
+                      SizeCase{"OverTheRequestsLimitWithLength", false, 4097, false, 1u << 20, 4096},
+                      SizeCase{"OverTheRequestsLimitChunked", true, 100000, false, 1u << 20, 4096},
+                      // The client's limit caps a request's larger one.
+                      SizeCase{"OverTheClientsLimitUnderTheRequests", true, 100000, false, 4096, 1u << 20}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpClientTest, DefaultLimitsAreSetAndAConnectTimeOutApplies) {
   HttpClient* client = HttpClient::getInstance();

@@ -73,6 +73,7 @@ class HttpClientTest : public ::testing::Test {
     request->setRequestData(std::move(body));
     request->setHeaders(std::move(headers));
     request->setTag("tag:" + url);
+    request->setMaxResponseSize(requestSizeLimit_);
     request->setResponseCallback(target, [slot](engine::HttpClient*, engine::HttpResponse* response) {
       const auto& data = response->getResponseData();
       *slot = Completion{response->isSucceed(),
@@ -94,4 +95,7 @@ class HttpClientTest : public ::testing::Test {
     EXPECT_TRUE(drainUntil([&] { return slot->has_value(); })) << "no completion for " << url;
     return slot->value_or(Completion{});
   }
+
+  // The body size limit of the requests this fixture sends (0: the client's).
+  std::size_t requestSizeLimit_ = 0;
 };

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
+#include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/ParticleExplosion.h"
 #include "engine/scene/ParticleRain.h"
@@ -137,6 +142,47 @@ TEST_F(ParticleSystemTest, TheTotalMayGrowAndShrinkAfterCreation) {
   EXPECT_EQ(system->getParticleCount(), 30u);
   system->setTotalParticles(4);
   EXPECT_EQ(system->getParticleCount(), 4u);
+}
+
+TEST_F(ParticleSystemTest, ATotalBeyondTheMostIsCutWithAWarningBeforeRoomIsTaken) {
+  constexpr int kMost = ParticleSystem::kMostTotalParticles;
+  struct Case {
+    const char* name;
+    std::function<ParticleSystem*()> make;
+    int total;
+    const char* warning;  // "" when nothing is cut
+  };
+  const Case cases[] = {
+      {"created", [] { return ParticleSystem::createWithTotalParticles(2'000'000'000); }, kMost,
+       "2000000000 particles cut to 100000"},
+      {"preset", [] { return ParticleSmoke::createWithTotalParticles(kMost + 1); }, kMost,
+       "100001 particles cut to 100000"},
+      {"grown",
+       [] {
+         ParticleSystem* system = ParticleSystem::createWithTotalParticles(10);
+         system->setTotalParticles(std::numeric_limits<int>::max());
+         return system;
+       },
+       kMost, "2147483647 particles cut to 100000"},
+      {"atTheMost", [] { return ParticleSystem::createWithTotalParticles(kMost); }, kMost, ""},
+  };
+  for (const Case& c : cases) {
+    LogCapture::clear();
+    ParticleSystem* system = c.make();
+    ASSERT_NE(system, nullptr) << c.name;
+    EXPECT_EQ(system->getTotalParticles(), c.total) << c.name;
+    if (*c.warning == '\0') {
+      EXPECT_FALSE(LogCapture::contains("cut to", "ParticleSystem")) << c.name;
+      continue;
+    }
+    const std::vector<LogLine> lines = LogCapture::lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&c](const LogLine& line) {
+      return line.level == LogLevel::Warning && line.tag == "ParticleSystem" && line.text == c.warning;
+    })) << c.name;
+  }
+  // A preset's emission rate follows the count it keeps.
+  ParticleSmoke* smoke = ParticleSmoke::createWithTotalParticles(2'000'000'000);
+  EXPECT_FLOAT_EQ(smoke->getEmissionRate(), kMost / smoke->getLife());
 }
 
 TEST_F(ParticleSystemTest, AZeroCountSystemIsSafe) {

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 #include <csignal>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "support/TemporaryFolder.h"
@@ -245,6 +246,22 @@ TEST_F(FileUtilsFixture, WritablePathEndsWithASlashAndIsCreated) {
   EXPECT_EQ(files()->getWritablePath(), dir / "blocker/sub/");
   EXPECT_EQ(files()->getWritablePath(), dir / "blocker/sub/");
   EXPECT_EQ(LogCapture::count("blocker", "FileUtils"), 1u);
+}
+
+// A writable path given relative to the working directory (as a command line gives it) is made
+// absolute, so a file stored in it is found there and not looked for below the asset root.
+TEST_F(FileUtilsFixture, ARelativeWritablePathIsMadeAbsoluteAndItsFilesAreFound) {
+  const std::string relative =
+      std::filesystem::relative(dir / "data", std::filesystem::current_path()).string();
+  ASSERT_FALSE(FileUtils::isAbsolutePath(relative)) << relative;
+  files()->setWritablePath(relative);
+  EXPECT_TRUE(FileUtils::isAbsolutePath(files()->getWritablePath())) << files()->getWritablePath();
+  EXPECT_TRUE(std::filesystem::equivalent(files()->getWritablePath(), dir / "data"));
+
+  const std::string stored = files()->getWritablePath() + "prizes.plist";
+  ASSERT_TRUE(files()->writeValueMapToFile(ValueMap{{"0312", "kept"}}, stored));
+  EXPECT_TRUE(files()->isFileExist(stored));
+  EXPECT_EQ(files()->getValueMapFromFile(stored).at("0312").asString(), "kept");
 }
 
 // A write killed half-way leaves its temporary file; the first use of the folder in the next run

@@ -159,11 +159,7 @@ TEST_F(EffectsTest, BackgroundBubblesRiseOverBothTilesOnlyWhenTrue) {
 }
 
 TEST_F(EffectsTest, PictureBubblesStartOneAfterAnotherDelayApart) {
-  start({{"Bubbles01a", ValueMap{{"InitPositionX", 200},
-                                 {"InitPositionY", 100},
-                                 {"PositionVarX", 40},
-                                 {"PositionVarY", 10},
-                                 {"Delay", 0.5}}}});
+  start({{"Bubbles01a", pictureBubbles(0.5f)}});
   std::vector<engine::Sprite*> bubbles = pictureSprites();
   ASSERT_EQ(bubbles.size(), 100u);
   for (engine::Sprite* bubble : bubbles) {

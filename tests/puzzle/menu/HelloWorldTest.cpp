@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
@@ -150,6 +151,61 @@ INSTANTIATE_TEST_SUITE_P(
                       [] { return HelloWorld::createWithOffset(1, 1); }, kInOrder},
         CatalogueCase{"NoPlacementAtZeroZero", [] { return HelloWorld::createWithOffset(0, 0); }, kInOrder}),
     shelltest::CaseName());
+
+// A damaged levels plist of the fish: what it leaves of the category, and the warning naming it.
+struct BrokenLevelsCase {
+  std::string name;
+  std::string fishLevels;  // the file's text
+  std::vector<std::string> items;
+  std::string warning;
+};
+
+class HelloWorldBrokenLevelsTest : public HelloWorldTest,
+                                   public ::testing::WithParamInterface<BrokenLevelsCase> {};
+
+TEST_P(HelloWorldBrokenLevelsTest, WhatItLeavesOutIsNamedInAWarningAndTheRestIsShown) {
+  const BrokenLevelsCase& c = GetParam();
+  fixture_.write("assets/fish_levels.plist", c.fishLevels);
+  runMenu([] { return HelloWorld::create(); });
+  EXPECT_EQ(itemNames(), c.items);
+  const std::vector<engine::LogLine> lines = engine::LogCapture::lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&c](const engine::LogLine& line) {
+    return line.level == engine::LogLevel::Warning && line.text.find(c.warning) != std::string::npos;
+  })) << c.warning;
+}
+
+std::string levelsFile(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
+}
+
+const std::vector<std::string> kWithoutTheFish = {"0/1/car_a", "0/2/car_b", "promotion", "sibling"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HelloWorldBrokenLevelsTest,
+    ::testing::Values(BrokenLevelsCase{"AnEmptyDictionary", levelsFile("<dict></dict>"), kWithoutTheFish,
+                                       "no level in \"fish_levels.plist\""},
+                      BrokenLevelsCase{"NoBytes", "", kWithoutTheFish, "fish_levels.plist"},
+                      BrokenLevelsCase{"NotAPropertyList", "garbage", kWithoutTheFish, "fish_levels.plist"},
+                      BrokenLevelsCase{"AnArray", levelsFile("<array><dict/></array>"), kWithoutTheFish,
+                                       "fish_levels.plist"},
+                      BrokenLevelsCase{
+                          "AGapInTheKeys",
+                          levelsFile("<dict><key>01</key><dict><key>level_name</key><string>fish_a</string>"
+                                     "</dict><key>03</key><dict><key>level_name</key><string>fish_c</string>"
+                                     "</dict></dict>"),
+                          {"0/1/car_a", "0/2/car_b", "3/1/fish_a", "promotion", "sibling"},
+                          "fish_levels.plist has no entry 02"}),
+    shelltest::CaseName());
+
+TEST_F(HelloWorldTest, ACatalogueWithoutCategoriesShowsTheExtrasAndIsNamedInAWarning) {
+  writeAsset("menu.plist", engine::ValueMap{});
+  runMenu([] { return HelloWorld::create(); });
+  EXPECT_EQ(itemNames(), (std::vector<std::string>{"promotion", "sibling"}));
+  const std::vector<engine::LogLine> lines = engine::LogCapture::lines();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const engine::LogLine& line) {
+    return line.level == engine::LogLevel::Warning && line.text == "no category in \"menu.plist\"";
+  }));
+}
 
 TEST_F(HelloWorldTest, EachLevelItemHoldsItsOwnRecord) {
   runMenu([] { return HelloWorld::createWithOffset(3); });

@@ -190,6 +190,34 @@ TEST_F(AdDownloaderTest, EnglishIsTheFallBackOnlyWhenNoAdSpeaksTheDeviceLanguage
   EXPECT_TRUE(swedish.contains("1"));
 }
 
+struct LanguageCase {
+  const char* name;
+  const char* device;  // the language the engine is told
+  const char* code;    // as the ad list spells it
+};
+
+class AdLanguageTest : public AdDownloaderTest, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(AdLanguageTest, TheDeviceLanguageIsSpelledAsTheListSpellsIt) {
+  engine::Application::setLanguageOverride(GetParam().device);
+  EXPECT_EQ(AdDownloader::deviceLanguageCode(), GetParam().code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Languages, AdLanguageTest,
+    ::testing::Values(LanguageCase{"Chinese", "zh", "zh"}, LanguageCase{"French", "fr", "fr"},
+                      LanguageCase{"Italian", "it", "it"}, LanguageCase{"German", "de", "de"},
+                      LanguageCase{"Spanish", "es", "es"}, LanguageCase{"Dutch", "nl", "nl"},
+                      LanguageCase{"Russian", "ru", "ru"}, LanguageCase{"Korean", "ko", "ko"},
+                      LanguageCase{"Japanese", "ja", "ja"}, LanguageCase{"Hungarian", "hu", "hu"},
+                      LanguageCase{"Portuguese", "pt", "pt"}, LanguageCase{"Arabic", "ar", "ar"},
+                      // A Norwegian device reports Bokmål ("nb"); the list says "no".
+                      LanguageCase{"NorwegianBokmal", "nb", "no"}, LanguageCase{"Polish", "pl", "pl"},
+                      LanguageCase{"English", "en", "en"},
+                      LanguageCase{"SwedishFallsBackToEnglish", "sv", "en"},
+                      LanguageCase{"UnknownFallsBackToEnglish", "xx", "en"}),
+    shelltest::CaseName());
+
 TEST_F(AdDownloaderTest, AnEntryKeepsWhatTheMainMenuReads) {
   const std::string list =
       R"([{"lang": ["", "en"], "imgUrl": "http://a.test/x/car.png", "actionUrl": "http://go",
@@ -204,6 +232,29 @@ TEST_F(AdDownloaderTest, AnEntryKeepsWhatTheMainMenuReads) {
                                   {"to", static_cast<long long>(kNow + 3600)}};
   EXPECT_EQ(selection.at("0").asValueMap(), expected);
   EXPECT_EQ(selection.size(), 2u);  // "0" and "urls"
+}
+
+// Beyond a bound well above real lists, the selection is cut (in list order) and says so.
+TEST_F(AdDownloaderTest, ALongListSelectsOnlyTheFirstAds) {
+  const auto listOf = [](std::size_t count) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < count; ++i) {
+      text += (i ? "," : "") + std::string(R"({"imgUrl": "http://a.test/p)") + std::to_string(i) +
+              R"(.png", "lang": ["en"]})";
+    }
+    return text + "]";
+  };
+  const engine::ValueMap all = feed()->generateAdDictionary(listOf(AdDownloader::kMaxSelectedAds));
+  EXPECT_EQ(all.at("urls").asValueVector().size(), AdDownloader::kMaxSelectedAds);
+  EXPECT_EQ(engine::LogCapture::count("only the first", "AdDownloader"), 0u);
+
+  const engine::ValueMap cut = feed()->generateAdDictionary(listOf(AdDownloader::kMaxSelectedAds + 5));
+  const engine::ValueVector& urls = cut.at("urls").asValueVector();
+  ASSERT_EQ(urls.size(), AdDownloader::kMaxSelectedAds);
+  EXPECT_EQ(urls.back().asString(),
+            "http://a.test/p" + std::to_string(AdDownloader::kMaxSelectedAds - 1) + ".png");
+  EXPECT_EQ(cut.size(), AdDownloader::kMaxSelectedAds + 1);  // the ads and "urls"
+  EXPECT_EQ(engine::LogCapture::count("selects 21 ads: only the first 16 are kept", "AdDownloader"), 1u);
 }
 
 TEST_F(AdDownloaderTest, TextThatIsNotAListSelectsNothing) {
@@ -240,6 +291,9 @@ TEST_F(AdDownloaderTest, PicturesAreStoredOnlyUnderPlainPictureNames) {
                            {"logo.png", false}}) {
     EXPECT_EQ(AdDownloader::isPlainPictureName(c.name), c.plain) << c.name;
   }
+  // As long as a file name can be (255 bytes), and no longer.
+  EXPECT_TRUE(AdDownloader::isPlainPictureName(std::string(251, 'a') + ".png"));
+  EXPECT_FALSE(AdDownloader::isPlainPictureName(std::string(252, 'a') + ".png"));
   EXPECT_EQ(AdDownloader::pictureName("http://a.test/img/../car.png"), "car.png");
   EXPECT_EQ(AdDownloader::pictureName("car.png"), "car.png");
 }
@@ -251,15 +305,41 @@ TEST_F(AdDownloaderTest, AnAdWhosePictureCouldNotBeStoredIsNotSelected) {
   EXPECT_EQ(selection.at("urls"), engine::Value(engine::ValueVector{"http://a.test/ok.png"}));
 }
 
+// Only http and https addresses are fetched; "noslash.png" would have the HTTP client look up a host
+// of that name.
+TEST_F(AdDownloaderTest, AnAdWhosePictureIsNotAWebAddressIsNotSelected) {
+  std::string list = "[";
+  for (const char* url : {"noslash.png", "127.0.0.1:8080/img/near.png", "//a.test/img/relative.png",
+                          "ftp://a.test/img/ftp.png", "file:///img/file.png", "http://a.test/ok.png"}) {
+    list += std::string(list.size() > 1 ? "," : "") + R"({"imgUrl": ")" + url + R"(", "lang": ["en"]})";
+  }
+  const engine::ValueMap selection = feed()->generateAdDictionary(list + "]");
+  EXPECT_EQ(selection.at("urls"), engine::Value(engine::ValueVector{"http://a.test/ok.png"}));
+}
+
 TEST_F(AdDownloaderTest, APictureIsSavedOnlyWhenItDecodes) {
   answerPicture("car.png", true, png());
   EXPECT_EQ(folder_.read("writable/car.png"), png());
+  // The longest name a file can have: its temporary name while it is written is longer still.
+  const std::string longest = std::string(251, 'l') + ".png";
+  answerPicture(longest, true, png());
+  EXPECT_EQ(folder_.read("writable/" + longest), png());
   answerPicture("text.png", true, "<html>not found</html>");
   answerPicture("failed.png", false, png());
   answerPicture("../escaped.png", true, png());
   EXPECT_FALSE(files()->isFileExist(folder_ / "writable/text.png"));
   EXPECT_FALSE(files()->isFileExist(folder_ / "writable/failed.png"));
   EXPECT_FALSE(files()->isFileExist(folder_ / "escaped.png"));
+}
+
+// A picture passes the same limit here as in its download (the HTTP client stops there).
+TEST_F(AdDownloaderTest, APictureOverItsLimitIsNotSaved) {
+  // Bytes after a picture's end do not keep it from decoding.
+  const auto padded = [](std::size_t size) { return png() + std::string(size - png().size(), '\0'); };
+  answerPicture("limit.png", true, padded(AdDownloader::kMaxPictureBytes));
+  EXPECT_TRUE(files()->isFileExist(folder_ / "writable/limit.png"));
+  answerPicture("over.png", true, padded(AdDownloader::kMaxPictureBytes + 1));
+  EXPECT_FALSE(files()->isFileExist(folder_ / "writable/over.png"));
 }
 
 // --- Flags and the stored selection ---------------------------------------------------------

@@ -10,9 +10,12 @@
 #include "engine/net/HttpTestSupport.h"
 #include "engine/platform/Image.h"
 #include "shell/AdDownloader.h"
+#include "shell/CaseName.h"
 #include "shell/HostJvm.h"
 #include "shell/ShellTest.h"
 #include "support/FakeContentServer.h"
+
+using shelltest::PrintTo;
 
 namespace {
 
@@ -57,6 +60,17 @@ class AdFeedNetworkTest : public ShellTest {
       text += "  {\"imgUrl\": \"" + server_.url("/img/" + picture) + "\", \"lang\": [\"en\"]}";
     }
     return text + "\n]\n";
+  }
+
+  // Serves a list of `count` pictures, "car0.png" ... (shade = number), and the pictures; their names.
+  std::vector<std::string> serveListOfPictures(int count) {
+    std::vector<std::string> pictures;
+    for (int i = 0; i < count; ++i) {
+      pictures.push_back("car" + std::to_string(i) + ".png");
+      server_.serve("/img/" + pictures.back(), png(static_cast<std::uint8_t>(i)));
+    }
+    server_.serve(kListPath, list(pictures));
+    return pictures;
   }
 
   std::string selectionPath() { return files()->getWritablePath() + AdDownloader::kSelectionFile; }
@@ -120,6 +134,76 @@ TEST_F(AdFeedNetworkTest, AHostileListWritesNothingOutsideTheRules) {
   EXPECT_EQ(server_.requests(), std::vector<std::string>{kListPath});
   EXPECT_FALSE(files()->isFileExist(selectionPath()));
   EXPECT_FALSE(files()->isFileExist(folder_ / "escape.png"));
+}
+
+// However many pictures a list names, a handful download at a time: the others wait, and all arrive.
+TEST_F(AdFeedNetworkTest, AFewPicturesDownloadAtATime) {
+  const std::vector<std::string> pictures = serveListOfPictures(10);
+  auto* client = engine::HttpClient::getInstance();
+  AdDownloader::getInstance()->downloadCustomAd();
+  std::size_t mostAtOnce = 0;
+  ASSERT_TRUE(drainUntil([&] {
+    // Completions run only in a drain, so between drains this counts every request still running.
+    if (files()->isFileExist(selectionPath()))
+      mostAtOnce = std::max(mostAtOnce, client->pendingRequestCount());
+    return client->pendingRequestCount() == 0;
+  }));
+  EXPECT_EQ(mostAtOnce, AdDownloader::kMaxPicturesAtOnce);
+  EXPECT_EQ(server_.requests().size(), 1 + pictures.size());
+  for (std::size_t i = 0; i < pictures.size(); ++i) {
+    EXPECT_EQ(folder_.read("writable/" + pictures[i]), png(static_cast<std::uint8_t>(i))) << pictures[i];
+  }
+}
+
+// Should the shared client end with pictures downloading, their places are free again for the next
+// list.
+TEST_F(AdFeedNetworkTest, PicturesDroppedWithTheClientDoNotHoldUpTheNextStart) {
+  const std::vector<std::string> pictures = serveListOfPictures(6);
+  AdDownloader::getInstance()->downloadCustomAd();
+  ASSERT_TRUE(drainUntil([&] { return files()->isFileExist(selectionPath()); }));
+  engine::HttpClient::destroyInstance();
+  engine::MainThreadQueue::instance().clear();
+  runFeed();
+  for (const std::string& picture : pictures) {
+    EXPECT_TRUE(files()->isFileExist(folder_ / ("writable/" + picture))) << picture;
+  }
+}
+
+struct EndlessCase {
+  const char* name;
+  bool picture;  // else the list itself
+};
+
+class AdFeedEndlessReplyTest : public AdFeedNetworkTest, public ::testing::WithParamInterface<EndlessCase> {};
+
+// The transfer stops soon after the feed's own limit (1 MiB for the list, 8 MiB for a picture), not at
+// the HTTP client's far larger one; what the server got out includes what the sockets buffer.
+TEST_P(AdFeedEndlessReplyTest, ADownloadStopsSoonAfterItsLimit) {
+  const std::string endlessPath = GetParam().picture ? "/img/endless.png" : kListPath;
+  if (GetParam().picture) server_.serve(kListPath, list({"endless.png"}));
+  server_.serveEndless(endlessPath);
+  runFeed();
+  const std::size_t feedLimit =
+      GetParam().picture ? AdDownloader::kMaxPictureBytes : AdDownloader::kMaxListBytes;
+  EXPECT_GT(server_.bytesSent(endlessPath), feedLimit / 2);
+  EXPECT_LT(server_.bytesSent(endlessPath), engine::HttpClient::kDefaultMaxResponseSize * 3 / 4);
+  EXPECT_FALSE(files()->isFileExist(folder_ / "writable/endless.png"));
+  EXPECT_EQ(files()->isFileExist(selectionPath()), GetParam().picture);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, AdFeedEndlessReplyTest,
+                         ::testing::Values(EndlessCase{"List", false}, EndlessCase{"Picture", true}),
+                         shelltest::CaseName());
+
+// Without a scheme curl would take "127.0.0.1:port" for a host and fetch the picture all the same.
+TEST_F(AdFeedNetworkTest, APictureAddressWithoutASchemeIsNotFetched) {
+  const std::string withScheme = server_.url("/img/car.png");
+  const std::string noScheme = withScheme.substr(withScheme.find("://") + 3);
+  server_.serve(kListPath, "\xEF\xBB\xBF[{\"imgUrl\": \"" + noScheme + "\", \"lang\": [\"en\"]}]");
+  server_.serve("/img/car.png", png(10));
+  runFeed();
+  EXPECT_EQ(server_.requests(), std::vector<std::string>{kListPath});
+  EXPECT_FALSE(files()->isFileExist(folder_ / "writable/car.png"));
 }
 
 TEST_F(AdFeedNetworkTest, NoServerConfiguredSendsNothing) {

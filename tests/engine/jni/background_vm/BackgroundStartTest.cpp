@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <filesystem>
 #include <string>
 
 using engine::JavaVm;
@@ -66,4 +70,22 @@ TEST(BackgroundVmStart, LaterStartsKeepTheRunningVmAndSaySoAtOnce) {
   EXPECT_TRUE(again.running);
   EXPECT_TRUE(JavaVm::start("/nowhere.jar"));
   EXPECT_NE(probeText("currentThreadName"), "<missing>");
+}
+
+// The VM's perf data would put a file under /tmp/hsperfdata_<user>, and sweeping that folder moves
+// the working directory for a moment: the relative paths another thread opens meanwhile go wrong.
+TEST(BackgroundVmStart, TheVmKeepsNoPerfDataAndLeavesTheWorkingDirectoryAlone) {
+  const std::filesystem::path before = std::filesystem::current_path();
+  Endings endings;
+  JavaVm::startInBackground(PREPARED_JAR, {}, {}, endings.callback());
+  std::size_t moved = 0;
+  while (endings.count == 0) moved += std::filesystem::current_path() != before ? 1 : 0;
+  ASSERT_TRUE(JavaVm::isRunning());
+  EXPECT_EQ(moved, 0u) << "the working directory changed while the VM started";
+
+  const passwd* user = ::getpwuid(::geteuid());
+  ASSERT_NE(user, nullptr);
+  const std::string perfData =
+      "/tmp/hsperfdata_" + std::string(user->pw_name) + "/" + std::to_string(::getpid());
+  EXPECT_FALSE(std::filesystem::exists(perfData)) << perfData;
 }
