@@ -128,7 +128,7 @@ TEST_P(PictureComesAlive, TheFinishedPictureMovesAndTheBalloonsRiseWithACleanLog
       << "the generated sample pack has no menu.plist";
   std::vector<SceneParametrs> levels = testsupport::mainMenuLevels();
   const auto index = static_cast<std::size_t>(GetParam());
-  if (index >= levels.size()) GTEST_SKIP() << "the sample pack has " << levels.size() << " levels";
+  ASSERT_LT(index, levels.size()) << "the sample pack has only " << levels.size() << " levels";
   const SceneParametrs target = levels[index];
   std::string file = folder_.write("play.txt", scriptFor(target, GetParam()));
   ASSERT_EQ(testsupport::runProgram(MOSSBERRY_PROGRAM,
