@@ -298,7 +298,9 @@ TEST_F(InterpreterTest, ContentFaultsSkipTheirSpriteOrStepWithALogLine) {
     EXPECT_EQ(pictureSprites().size(), c.sprites) << c.name;
     EXPECT_TRUE(engine::LogCapture::contains(c.logged)) << c.name;
     runFor(0.1f);
-    if (c.sprites) EXPECT_EQ(pictureSprites()[0]->getNumberOfRunningActions(), 0u) << c.name;
+    if (c.sprites) {
+      EXPECT_EQ(pictureSprites()[0]->getNumberOfRunningActions(), 0u) << c.name;
+    }
   }
 }
 
