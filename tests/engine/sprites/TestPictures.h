@@ -20,7 +20,7 @@ Bytes jpeg(int width, int height, int components, const Bytes& samples, int qual
 Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height);
 // A PNG where every pixel has the straight colour (r, g, b, a).
 Bytes solidPng(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
-// Bytes as the text TempDir::put writes.
+// Bytes as TemporaryFolder::write writes them as text.
 inline std::string asText(const Bytes& bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
