@@ -80,7 +80,8 @@ class NewReceivedPrizeScene : public engine::LayerColor {
   void loadCallBack(engine::Ref*) {}
   void pauseOn();
   void pauseOff();
-  // Not the engine's accelerometer hook: nothing calls it.
+  // Not the engine's accelerometer hook, which stays the layer's own: nothing calls it.
+  using engine::Layer::onAcceleration;
   void onAcceleration(const engine::Acceleration& acceleration);
 
   // --- The zoomed car ------------------------------------------------------------------------

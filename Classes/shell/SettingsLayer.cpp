@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kTag = "SettingsLayer";
 constexpr const char* kBackground = "hd/bg_menu.jpg";
 constexpr const char* kSoundKey = "soundOn";
 constexpr const char* kMusicKey = "musicOn";

@@ -83,7 +83,7 @@ class EditionScriptTest : public ::testing::Test {
     return document.IsObject() && document.HasMember("scene") && has(document["scene"], kind, tag);
   }
 
-  TemporaryFolder folder_;
+  testsupport::TemporaryFolder folder_;
   FakeEditionServer server;
 };
 
@@ -126,6 +126,22 @@ TEST_F(EditionScriptTest, AFailedUpdateOffersTryAgainAndRestoreBringsBackTheOldE
       << "the restart offers the update again later";
   for (const char* name : kSampleFiles) EXPECT_EQ(stored(name), sample(name)) << name;
   for (const char* name : kSampleFiles) EXPECT_FALSE(storedExists(std::string(name) + ".backUp")) << name;
+}
+
+// The backup is made once, before the first try: a second start whose update fails again keeps
+// it, so Restore still brings back the edition of before the updates.
+TEST_F(EditionScriptTest, ASecondFailedUpdateKeepsTheFirstBackupForRestore) {
+  server.fail("GetBrandPhotos", Fault::DisconnectMidBody, "child3.png");
+  ASSERT_EQ(run("wait 5\ndump " + out("first.json") + "\n"), 0) << folder_.read("errors.txt");
+  ASSERT_TRUE(dumped("first.json", "UpdateBrandVersionDialog"));
+  ASSERT_NE(stored("BrandVersionInfo.plist"), sample("BrandVersionInfo.plist")) << "half updated";
+
+  const std::string script = "wait 5\ndump " + out("second.json") + "\ntapnode 6 13\nwait 5\ndump " +
+                             out("restored.json") + "\n";
+  ASSERT_EQ(run(script), 0) << folder_.read("errors.txt");
+  EXPECT_TRUE(dumped("second.json", "UpdateBrandVersionDialog"));
+  EXPECT_TRUE(dumped("restored.json", "HelloWorld"));
+  for (const char* name : kSampleFiles) EXPECT_EQ(stored(name), sample(name)) << name;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/TempDir.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -18,6 +17,7 @@
 #include "shell/MusicPlistParser.h"
 #include "support/EngineTest.h"
 #include "support/MainMenuLevels.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -66,14 +66,13 @@ class SolveSampleLevels : public testsupport::EngineTest {
     return screen->checkIsPuzzleDone();
   }
 
-  TempDir data_;
+  testsupport::TemporaryFolder data_;
   engine::GameDriver driver_;
 };
 
 TEST_F(SolveSampleLevels, EveryLevelOfEveryCategoryCanBeFinished) {
-  if (!std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist")) {
-    GTEST_SKIP() << "the sample assets have no menu.plist yet";
-  }
+  ASSERT_TRUE(std::filesystem::exists(std::string(MOSSBERRY_ASSETS_DIR) + "/menu.plist"))
+      << "the generated sample pack has no menu.plist";
   int solved = 0;
   std::vector<SceneParametrs> levels = testsupport::mainMenuLevels();
   ASSERT_FALSE(levels.empty());

@@ -125,6 +125,20 @@ TEST_P(DuplicateTest, CodesAreComparedByTheirIntegerValue) {
   EXPECT_EQ(PrizeDraw::isStored(stored, c.drawn.code()), c.isStored) << c.drawn.code();
 }
 
+// The draw itself: a first draw whose code is stored by value is drawn again, here into 5513.
+TEST_P(DuplicateTest, TheDrawRedrawsAVariantStoredUnderTheSameValue) {
+  const DuplicateCase& c = GetParam();
+  engine::ValueMap stored{{c.stored, engine::ValueMap{}}};
+  const PrizeDraw::PartCounts parts{12, 4, 12, 5};
+  // Numbers are taken for body, door, hood, then wheel - 1.
+  const PrizeDraw::Variant& v = c.drawn;
+  auto next = [numbers = std::vector<long>{v.body, v.door, v.hood, v.wheel - 1, 5, 1, 5, 2},
+               at = 0u]() mutable { return at < numbers.size() ? numbers[at++] : 0L; };
+  std::optional<PrizeDraw::Variant> drawn = PrizeDraw::drawNewVariant(parts, stored, next);
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_EQ(drawn->code(), c.isStored ? "5513" : c.drawn.code());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Codes, DuplicateTest,
     ::testing::Values(DuplicateCase{"SameText", "0312", {0, 3, 1, 2}, true},
@@ -150,6 +164,21 @@ TEST_F(PrizeDrawTest, ARedrawIsComparedWithTheFirstStoredCodeAgain) {
   std::optional<PrizeDraw::Variant> drawn = PrizeDraw::drawNewVariant(parts, stored, next);
   ASSERT_TRUE(drawn.has_value());
   EXPECT_EQ(drawn->code(), "2113");
+}
+
+// A sequence that keeps drawing a stored variant: the draw gives up after its last redraw and
+// takes the first free variant, 0002, instead of what the sequence would give later (0003).
+TEST_F(PrizeDrawTest, PastTheLastRedrawTheFirstFreeVariantIsTaken) {
+  const PrizeDraw::PartCounts parts{1, 1, 1, 4};
+  const engine::ValueMap stored{{"0001", engine::ValueMap{}}};
+  constexpr long kNumbersPerDraw = 4;
+  constexpr long kNumbersToTheCap = kNumbersPerDraw * (PrizeDraw::kMaxRedraws + 1);
+  long taken = 0;
+  auto next = [&taken] { return ++taken <= kNumbersToTheCap ? 0L : 2L; };
+  std::optional<PrizeDraw::Variant> drawn = PrizeDraw::drawNewVariant(parts, stored, next);
+  ASSERT_TRUE(drawn.has_value());
+  EXPECT_EQ(drawn->code(), "0002");
+  EXPECT_EQ(taken, kNumbersToTheCap) << "one first draw and " << PrizeDraw::kMaxRedraws << " redraws";
 }
 
 TEST_F(PrizeDrawTest, TheWheelOfIndexZeroIsNeverDrawn) {
@@ -189,14 +218,14 @@ TEST_F(PrizeDrawTest, WithEveryVariantWonAnOwnedCarIsShownAndNothingIsStored) {
   useModels({"policeCar", "motoCar"});
   storeEveryVariant("policeCar");
   storeEveryVariant("motoCar");
-  const std::string police = TempDir::slurp(PrizeDraw::prizeFilePath("policeCar"));
-  const std::string moto = TempDir::slurp(PrizeDraw::prizeFilePath("motoCar"));
+  const std::string police = testsupport::fileText(PrizeDraw::prizeFilePath("policeCar"));
+  const std::string moto = testsupport::fileText(PrizeDraw::prizeFilePath("motoCar"));
   engine::RefPtr<PrizeLayer> box = buildGiftBox();
   ASSERT_NE(box->prizeCar, nullptr);
   EXPECT_FALSE(box->prizeStored);
   EXPECT_FALSE(box->prizeCar->bodyFrameName.empty());
-  EXPECT_EQ(TempDir::slurp(PrizeDraw::prizeFilePath("policeCar")), police);
-  EXPECT_EQ(TempDir::slurp(PrizeDraw::prizeFilePath("motoCar")), moto);
+  EXPECT_EQ(testsupport::fileText(PrizeDraw::prizeFilePath("policeCar")), police);
+  EXPECT_EQ(testsupport::fileText(PrizeDraw::prizeFilePath("motoCar")), moto);
 }
 
 // --- Files that cannot be read or written --------------------------------------------------------
@@ -209,7 +238,7 @@ TEST_F(PrizeDrawTest, AnUnreadablePrizeFileIsKeptAndThePrizeGoesElsewhere) {
     engine::RefPtr<PrizeLayer> box = buildGiftBox();
     EXPECT_EQ(box->prizeCar->carName, "jeepCar");
   }
-  EXPECT_EQ(TempDir::slurp(PrizeDraw::prizeFilePath("policeCar")), broken);
+  EXPECT_EQ(testsupport::fileText(PrizeDraw::prizeFilePath("policeCar")), broken);
   EXPECT_EQ(storedPrizes("jeepCar").size(), 2u);
 }
 

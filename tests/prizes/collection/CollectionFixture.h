@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/MenuItem.h"
 #include "engine/stage/Director.h"
 #include "prizes/LoadPrize.h"
 #include "prizes/NewReceivedPrizeScene.h"
@@ -45,6 +46,18 @@ class CollectionFixture : public PrizeTest {
       driver.runFor(LoadPrize::kTick);
     driver.runFrames(1);
     return running<NewReceivedPrizeScene>();
+  }
+
+  // The middle of the car's lower half, in world points.
+  static engine::Vec2 onCar(const CarModelClass* car) {
+    engine::Rect box = car->getBoundingBox();
+    return car->getParent()->convertToWorldSpace(
+        engine::Vec2(box.getMidX(), box.getMinY() + box.size.height / 4));
+  }
+  // The zoomed car's play button.
+  static engine::MenuItem* playItem(const NewReceivedPrizeScene* screen) {
+    return dynamic_cast<engine::MenuItem*>(screen->getChildByTag(NewReceivedPrizeScene::kPlayMenuTag)
+                                               ->getChildByTag(NewReceivedPrizeScene::kPlayItemTag));
   }
 
   engine::RefPtr<LoadPrize> loading;

@@ -5,6 +5,8 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Menu.h"
+#include "engine/scene/SpriteFrame.h"
+#include "engine/scene/SpriteFrameCache.h"
 #include "prizes/collection/CollectionFixture.h"
 #include "puzzle/HelloWorld.h"
 #include "shell/CaseName.h"
@@ -63,16 +65,7 @@ class CollectionTest : public CollectionFixture {
     }
     return nullptr;
   }
-  // The middle of the car's lower half, in world points.
-  static engine::Vec2 onCar(const CarModelClass* car) {
-    engine::Rect box = car->getBoundingBox();
-    return car->getParent()->convertToWorldSpace(
-        engine::Vec2(box.getMidX(), box.getMinY() + box.size.height / 4));
-  }
-  engine::MenuItem* playItem() const {
-    return dynamic_cast<engine::MenuItem*>(screen->getChildByTag(NewReceivedPrizeScene::kPlayMenuTag)
-                                               ->getChildByTag(NewReceivedPrizeScene::kPlayItemTag));
-  }
+  engine::MenuItem* playItem() const { return CollectionFixture::playItem(screen); }
   static std::size_t beeps() {
     return engine::AudioEngine::getInstance()
         ->getRecording()
@@ -179,6 +172,29 @@ TEST_F(CollectionTest, PagesGoRoundTheThreeContainers) {
   EXPECT_FLOAT_EQ(screen->getPageProgress(), 100);
 }
 
+// Previous at the bottom left, next at the bottom right, each placed from the arrow picture's size.
+TEST_F(CollectionTest, TheArrowsStandInTheirOwnBottomCorners) {
+  openWith(9);
+  press(NewReceivedPrizeScene::kPreviousArrowTag);  // the middle page shows both
+  engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName("Left_0.png");
+  ASSERT_NE(frame, nullptr);
+  const engine::Size arrowSize = frame->getOriginalSize();
+  const float width = director().getVisibleSize().width;
+  struct Case {
+    int tag;
+    engine::Vec2 place;
+  };
+  for (const Case& c :
+       {Case{NewReceivedPrizeScene::kPreviousArrowTag, {arrowSize.width / 1.5f, arrowSize.height / 1.5f}},
+        Case{NewReceivedPrizeScene::kNextArrowTag, {width - arrowSize.width, arrowSize.height / 1.7f}}}) {
+    ASSERT_NE(arrow(c.tag), nullptr) << c.tag;
+    EXPECT_TRUE(arrow(c.tag)->isVisible()) << c.tag;
+    EXPECT_FLOAT_EQ(arrow(c.tag)->getPositionX(), c.place.x) << c.tag;
+    EXPECT_FLOAT_EQ(arrow(c.tag)->getPositionY(), c.place.y) << c.tag;
+  }
+  EXPECT_LT(arrow(NewReceivedPrizeScene::kPreviousArrowTag)->getPositionX(), width / 2);
+}
+
 TEST_F(CollectionTest, APressDuringASlideIsIgnored) {
   openWith(9);
   driver.tap(engine::GameDriver::worldCentre(arrow(NewReceivedPrizeScene::kPreviousArrowTag)));
@@ -229,6 +245,7 @@ TEST_F(CollectionTest, ACarZoomsInAndOutTwiceAndStandsWhereItStoodBefore) {
     EXPECT_EQ(car->getPosition(), place) << round;
     EXPECT_FLOAT_EQ(car->getScale(), 1) << round;
     EXPECT_EQ(car->getTag(), tag) << round;
+    EXPECT_EQ(car->getLocalZOrder(), 3) << round;
     EXPECT_EQ(car->getChildByTag(CarModelClass::kHeadWheelTag)->getNumberOfRunningActions(), 0u) << round;
     EXPECT_TRUE(back->isEnabled()) << round;
   }
@@ -270,6 +287,24 @@ TEST_F(CollectionTest, AFingerLiftedDuringASlideDoesNotZoom) {
   EXPECT_EQ(screen->getCurrentPage(), 1);
   driver.tap(onCar(shownCar(1)));
   EXPECT_TRUE(screen->isZoomActive());
+}
+
+// The last of two pages shows one car; the three cars of the page before stay hidden in their slots.
+TEST_F(CollectionTest, ATapOnAHiddenCarDoesNothing) {
+  openWith(5);
+  std::vector<CarModelClass*> hidden;
+  for (engine::Node* child : container(1)->getChildren()) {
+    auto* car = dynamic_cast<CarModelClass*>(child);
+    if (car && !car->isVisible()) hidden.push_back(car);
+  }
+  ASSERT_EQ(hidden.size(), 3u);
+  for (CarModelClass* car : hidden) {
+    driver.tap(onCar(car));
+    EXPECT_FALSE(screen->isZoomActive()) << car->getTag();
+    EXPECT_EQ(car->getParent(), container(1)) << car->getTag();
+  }
+  driver.runFor(1);
+  EXPECT_EQ(beeps(), 0u);
 }
 
 TEST_F(CollectionTest, ATapOnEmptySpaceDoesNothing) {

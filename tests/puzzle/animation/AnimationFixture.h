@@ -91,6 +91,15 @@ class AnimationFixture : public SamplePackTest {
     return step;
   }
 
+  // A "Bubbles01" entry: 100 bubbles around (200, 100) of the picture, `delay` seconds apart.
+  static engine::ValueMap pictureBubbles(float delay) {
+    return {{"InitPositionX", 200},
+            {"InitPositionY", 100},
+            {"PositionVarX", 40},
+            {"PositionVarY", 10},
+            {"Delay", delay}};
+  }
+
   // The sprites the animation added to the picture.
   std::vector<engine::Sprite*> pictureSprites() const {
     std::vector<engine::Sprite*> sprites;

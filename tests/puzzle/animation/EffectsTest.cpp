@@ -8,8 +8,9 @@
 #include "engine/scene/ParticleRain.h"
 #include "engine/scene/ParticleSmoke.h"
 #include "engine/scene/ParticleSystem.h"
-#include "puzzle/Bubble.h"
-#include "puzzle/ParticleFireworksExplosion.h"
+#include "puzzle/animation/AnimationEntry.h"
+#include "puzzle/animation/Bubble.h"
+#include "puzzle/animation/ParticleFireworksExplosion.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(EffectsTest, BackgroundBubblesRiseOverBothTilesOnlyWhenTrue) {
       host->getChildByTag(tag)->removeAllChildren();
     }
     start({{"BackgroundBubbles", flag}});
-    const std::size_t expected = CustomAnimation::toBool(flag) ? 30 : 0;
+    const std::size_t expected = AnimationEntry::toBool(flag) ? 30 : 0;
     EXPECT_EQ(host->getChildByTag(CustomAnimation::kTagFirstTile)->getChildrenCount(), expected)
         << flag.asString();
     EXPECT_EQ(host->getChildByTag(CustomAnimation::kTagSecondTile)->getChildrenCount(), expected)
@@ -159,11 +160,7 @@ TEST_F(EffectsTest, BackgroundBubblesRiseOverBothTilesOnlyWhenTrue) {
 }
 
 TEST_F(EffectsTest, PictureBubblesStartOneAfterAnotherDelayApart) {
-  start({{"Bubbles01a", ValueMap{{"InitPositionX", 200},
-                                 {"InitPositionY", 100},
-                                 {"PositionVarX", 40},
-                                 {"PositionVarY", 10},
-                                 {"Delay", 0.5}}}});
+  start({{"Bubbles01a", pictureBubbles(0.5f)}});
   std::vector<engine::Sprite*> bubbles = pictureSprites();
   ASSERT_EQ(bubbles.size(), 100u);
   for (engine::Sprite* bubble : bubbles) {

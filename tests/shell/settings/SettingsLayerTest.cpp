@@ -7,6 +7,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/base/Clock.h"
+#include "engine/platform/FrameBuffer.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/MenuItemToggle.h"
@@ -234,6 +236,38 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"Vk", 24, "openUrl", "openUrl\thttps://vk.com/brimvalegames"},
                       PageCase{"Rate", 25, "openMoreGameInMarket", "openMoreGameInMarket\t6"}),
     shelltest::CaseName());
+
+// The question, the keys and the exit key show over the settings buttons: every pixel that the
+// gate covers on its own (the same over black and over white) is the gate's on the screen too.
+TEST_F(SettingsLayerTest, TheGateIsDrawnOverTheSettingsButtons) {
+  open();
+  tap(SettingsLayer::kTagVk);
+  const engine::Size visible = director().getVisibleSize();
+  const int width = static_cast<int>(visible.width);
+  const int height = static_cast<int>(visible.height);
+  engine::SceneRenderer renderer;
+  engine::FrameBuffer shown(width, height);
+  renderer.renderScreen(engine::GameDriver::scene(), shown, visible);
+  const engine::AffineTransform toPixels = engine::SceneRenderer::screenTransform(visible, width, height);
+  engine::FrameBuffer overBlack(width, height);
+  engine::FrameBuffer overWhite(width, height);
+  overBlack.clear({0, 0, 0, 255});
+  overWhite.clear({255, 255, 255, 255});
+  renderer.render(screen->getGate(), overBlack, toPixels);
+  renderer.render(screen->getGate(), overWhite, toPixels);
+
+  int gatePixels = 0;
+  int hidden = 0;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      if (overBlack.pixel(x, y) != overWhite.pixel(x, y)) continue;
+      ++gatePixels;
+      if (shown.pixel(x, y) != overBlack.pixel(x, y)) ++hidden;
+    }
+  }
+  EXPECT_GT(gatePixels, width * height / 10);
+  EXPECT_EQ(hidden, 0);
+}
 
 TEST_F(SettingsLayerTest, EachOpeningOfTheGateAsksANewQuestion) {
   open();

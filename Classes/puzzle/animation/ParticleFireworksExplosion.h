@@ -32,6 +32,7 @@ class ParticleFireworksExplosion : public engine::ParticleSystem {
 
  protected:
   ParticleFireworksExplosion() = default;
+  using engine::ParticleSystem::init;
   bool init(engine::Texture2D* texture);
   using engine::ParticleSystem::initWithTotalParticles;
   virtual bool initWithTotalParticles(int count, engine::Texture2D* texture);
