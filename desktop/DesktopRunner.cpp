@@ -23,6 +23,7 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/scene/Services.h"
 #include "engine/stage/Director.h"
 #include "engine/testing/ScriptDriver.h"
 #include "shell/GameApplication.h"
@@ -88,7 +89,7 @@ void DesktopRunner::useGameIdentity() {
 // The engine draws nothing of itself: what the game draws at run time (render textures) is drawn by
 // the software renderer that draws the frames.
 void DesktopRunner::installRenderer() {
-  engine::SceneRenderer::installRenderTextureDrawer();
+  engine::Services::setNodeDrawer(&engine::SceneRenderer::drawIntoPicture);
 }
 
 bool DesktopRunner::openWindow() {

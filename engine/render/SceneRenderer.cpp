@@ -10,7 +10,6 @@
 #include "engine/scene/NodeGrid.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/ProgressTimer.h"
-#include "engine/scene/RenderTexture.h"
 #include "engine/scene/Scale9Sprite.h"
 #include "engine/scene/ScrollView.h"
 
@@ -73,11 +72,9 @@ AffineTransform SceneRenderer::screenTransform(const Size& visibleSize, int fram
   return {sx, 0, 0, -sy, 0, static_cast<float>(frameHeight)};
 }
 
-void SceneRenderer::installRenderTextureDrawer() {
-  RenderTexture::setNodeDrawer([](Node& node, FrameBuffer& target) {
-    SceneRenderer renderer;
-    renderer.renderDetached(&node, target, AffineTransform::identity());
-  });
+void SceneRenderer::drawIntoPicture(Node& node, FrameBuffer& picture) {
+  SceneRenderer renderer;
+  renderer.renderDetached(&node, picture, AffineTransform::identity());
 }
 
 void SceneRenderer::renderScreen(Node* root, FrameBuffer& frame, const Size& visibleSize) {
@@ -98,23 +95,23 @@ void SceneRenderer::render(Node* root, FrameBuffer& frame, const AffineTransform
 }
 
 void SceneRenderer::renderDetached(Node* root, FrameBuffer& frame, const AffineTransform& parentToPixels) {
-  if (root) walkTwice(frame, [&] { visit(root, parentToPixels); });
+  if (root) walkTwice(frame, [&] { walk(*root, parentToPixels); });
 }
 
-template <typename Walk>
-void SceneRenderer::walkTwice(FrameBuffer& frame, Walk&& walk) {
+template <typename Pass>
+void SceneRenderer::walkTwice(FrameBuffer& frame, Pass&& pass) {
   setTarget(&frame, {0, 0, frame.width(), frame.height()});
   // First walk: find the last opaque picture that hides the whole frame; nothing before it shows.
   measuring_ = true;
   firstShown_ = 0;
   drawCounter_ = 0;
   covered_ = false;
-  walk();
+  pass();
   measuring_ = false;
   // The screen's black shows only where no picture hides the whole frame.
   if (std::exchange(clearsScreen_, false) && !covered_) frame.clear({0, 0, 0, 255});
   drawCounter_ = 0;
-  walk();
+  pass();
   target_ = nullptr;
 }
 
@@ -126,34 +123,80 @@ void SceneRenderer::setTarget(FrameBuffer* frame, const Clip& clip) {
   raster_.setClip(clip_.x0, clip_.y0, clip_.x1, clip_.y1);
 }
 
-void SceneRenderer::visit(Node* node, const AffineTransform& parentToPixels) {
-  if (!node->isVisible()) return;
-  AffineTransform nodeToPixels = parentToPixels.after(node->getNodeToParentTransform());
-  if (auto* view = dynamic_cast<ScrollView*>(node); view && view->isClippingToBounds()) {
-    visitClipped(*view, nodeToPixels);
-  } else if (auto* grid = dynamic_cast<NodeGrid*>(node); grid && grid->isGridActive()) {
-    visitGrid(*grid, nodeToPixels);
-  } else {
-    visitChildren(*node, nodeToPixels, true);
-  }
+void SceneRenderer::walk(const Node& node, const AffineTransform& parentToPixels) {
+  if (!node.isVisible()) return;
+  nodeToPixels_ = parentToPixels.after(node.getNodeToParentTransform());
+  node.accept(*this);
 }
 
-void SceneRenderer::visitChildren(Node& node, const AffineTransform& nodeToPixels, bool drawSelf) {
+template <typename Self>
+void SceneRenderer::walkAround(const Node& node, const AffineTransform& nodeToPixels, Self&& self) {
   const auto& children = node.getChildren();
   std::size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) visit(children[i], nodeToPixels);
-  if (drawSelf) {
-    std::size_t index = drawCounter_++;
-    if (measuring_) {
-      if (clipDepth_ == 0 && coversFrame(node, nodeToPixels)) firstShown_ = index, covered_ = true;
-    } else if (index >= firstShown_) {
-      drawNode(node, nodeToPixels);
-    }
-  }
-  for (; i < children.size(); ++i) visit(children[i], nodeToPixels);
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) walk(*children[i], nodeToPixels);
+  self();
+  for (; i < children.size(); ++i) walk(*children[i], nodeToPixels);
 }
 
-void SceneRenderer::visitClipped(ScrollView& view, const AffineTransform& nodeToPixels) {
+template <typename Kind>
+void SceneRenderer::walkTree(const Kind& node, AffineTransform nodeToPixels) {
+  walkAround(node, nodeToPixels, [&] {
+    std::size_t index = drawCounter_++;
+    if (measuring_) {
+      if (clipDepth_ == 0 && hidesFrame(node, nodeToPixels)) firstShown_ = index, covered_ = true;
+    } else if (index >= firstShown_ && node.getDisplayedOpacity() != 0) {
+      draw(node, nodeToPixels);
+    }
+  });
+}
+
+// --- Each kind where the walk reaches it ------------------------------------------------------
+
+void SceneRenderer::visit(const Node& node) {
+  walkTree(node, nodeToPixels_);
+}
+
+void SceneRenderer::visit(const Sprite& sprite) {
+  walkTree(sprite, nodeToPixels_);
+}
+
+void SceneRenderer::visit(const LayerColor& layer) {
+  walkTree(layer, nodeToPixels_);
+}
+
+void SceneRenderer::visit(const Label& label) {
+  walkTree(label, nodeToPixels_);
+}
+
+void SceneRenderer::visit(const ParticleSystem& particles) {
+  walkTree(particles, nodeToPixels_);
+}
+
+void SceneRenderer::visit(const ProgressTimer& bar) {
+  walkTree(bar, nodeToPixels_);
+}
+
+void SceneRenderer::visit(const Scale9Sprite& slices) {
+  walkTree(slices, nodeToPixels_);
+}
+
+void SceneRenderer::visit(const ScrollView& view) {
+  if (view.isClippingToBounds()) {
+    walkClipped(view, nodeToPixels_);
+  } else {
+    walkTree(view, nodeToPixels_);
+  }
+}
+
+void SceneRenderer::visit(const NodeGrid& grid) {
+  if (grid.isGridActive()) {
+    walkGrid(grid, nodeToPixels_);
+  } else {
+    walkTree(grid, nodeToPixels_);
+  }
+}
+
+void SceneRenderer::walkClipped(const ScrollView& view, AffineTransform nodeToPixels) {
   // The view rectangle in pixels, as an axis-aligned box (scroll views are not turned).
   Rect box = nodeToPixels.apply(Rect(Vec2(), view.getViewSize()));
   Clip outer = clip_;
@@ -164,12 +207,12 @@ void SceneRenderer::visitClipped(ScrollView& view, const AffineTransform& nodeTo
   if (inner.x0 >= inner.x1 || inner.y0 >= inner.y1) return;
   setTarget(target_, inner);
   ++clipDepth_;
-  visitChildren(view, nodeToPixels, true);
+  walkTree(view, nodeToPixels);
   --clipDepth_;
   setTarget(target_, outer);
 }
 
-void SceneRenderer::visitGrid(NodeGrid& grid, const AffineTransform& nodeToPixels) {
+void SceneRenderer::walkGrid(const NodeGrid& grid, AffineTransform nodeToPixels) {
   // The grid's own drawing slot is its picture, stretched over the moved grid.
   std::size_t index = drawCounter_++;
   if (measuring_ || index < firstShown_) return;
@@ -188,7 +231,7 @@ void SceneRenderer::visitGrid(NodeGrid& grid, const AffineTransform& nodeToPixel
   picture.resize(width, height);
   picture.clear({0, 0, 0, 0});
   SceneRenderer inner;
-  inner.walkTwice(picture, [&] { inner.visitChildren(grid, gridToPicture, false); });
+  inner.walkTwice(picture, [&] { inner.walkAround(grid, gridToPicture, [] {}); });
 
   TextureView view = TextureView::whole(picture.data(), width, height);
   std::uint32_t modulate = modulateFor(grid);
@@ -206,39 +249,33 @@ void SceneRenderer::visitGrid(NodeGrid& grid, const AffineTransform& nodeToPixel
   }
 }
 
-bool SceneRenderer::coversFrame(Node& node, const AffineTransform& nodeToPixels) const {
-  auto* sprite = dynamic_cast<const Sprite*>(&node);
-  if (!sprite || !target_ || nodeToPixels.b != 0 || nodeToPixels.c != 0) return false;
-  const Texture2D* texture = sprite->getTexture();
-  if (!texture || !texture->isOpaque() || sprite->getBlendFunc().isAdditive()) return false;
-  if (sprite->getDisplayedOpacity() != 255 || !(sprite->getDisplayedColor() == Color3B::white()))
-    return false;
-  Sprite::Quad quad = sprite->getQuad();
+// --- Each kind's own pixels -------------------------------------------------------------------
+
+bool SceneRenderer::hidesFrame(const Sprite& sprite, const AffineTransform& nodeToPixels) const {
+  if (!target_ || nodeToPixels.b != 0 || nodeToPixels.c != 0) return false;
+  const Texture2D* texture = sprite.getTexture();
+  if (!texture || !texture->isOpaque() || sprite.getBlendFunc().isAdditive()) return false;
+  if (sprite.getDisplayedOpacity() != 255 || !(sprite.getDisplayedColor() == Color3B::white())) return false;
+  Sprite::Quad quad = sprite.getQuad();
   Rect box = nodeToPixels.apply(Rect(quad.positions[0], Size(quad.positions[2].x - quad.positions[0].x,
                                                              quad.positions[2].y - quad.positions[0].y)));
   return box.getMinX() <= 0 && box.getMinY() <= 0 && box.getMaxX() >= target_->width() &&
          box.getMaxY() >= target_->height();
 }
 
-void SceneRenderer::drawNode(Node& node, const AffineTransform& nodeToPixels) {
-  if (node.getDisplayedOpacity() == 0) return;
-  if (auto* sprite = dynamic_cast<const Sprite*>(&node)) {
-    drawQuad(sprite->getTexture(), sprite->getQuad(), nodeToPixels, modulateFor(*sprite),
-             blendModeFor(sprite->getBlendFunc().isAdditive()));
-  } else if (auto* layer = dynamic_cast<const LayerColor*>(&node)) {
-    drawLayerColor(*layer, nodeToPixels);
-  } else if (auto* label = dynamic_cast<const Label*>(&node)) {
-    drawLabel(*label, nodeToPixels);
-  } else if (auto* particles = dynamic_cast<const ParticleSystem*>(&node)) {
-    drawParticles(*particles, nodeToPixels);
-  } else if (auto* bar = dynamic_cast<const ProgressTimer*>(&node)) {
-    if (bar->getSprite() && bar->hasVisiblePart())
-      drawQuad(bar->getSprite()->getTexture(), bar->getQuad(), nodeToPixels, modulateFor(*bar),
-               BlendMode::Alpha);
-  } else if (auto* slices = dynamic_cast<const Scale9Sprite*>(&node)) {
-    for (const Sprite::Quad& quad : slices->getSlices())
-      drawQuad(slices->getTexture(), quad, nodeToPixels, modulateFor(*slices), BlendMode::Alpha);
-  }
+void SceneRenderer::draw(const Sprite& sprite, const AffineTransform& nodeToPixels) {
+  drawQuad(sprite.getTexture(), sprite.getQuad(), nodeToPixels, modulateFor(sprite),
+           blendModeFor(sprite.getBlendFunc().isAdditive()));
+}
+
+void SceneRenderer::draw(const ProgressTimer& bar, const AffineTransform& nodeToPixels) {
+  if (bar.getSprite() && bar.hasVisiblePart())
+    drawQuad(bar.getSprite()->getTexture(), bar.getQuad(), nodeToPixels, modulateFor(bar), BlendMode::Alpha);
+}
+
+void SceneRenderer::draw(const Scale9Sprite& slices, const AffineTransform& nodeToPixels) {
+  for (const Sprite::Quad& quad : slices.getSlices())
+    drawQuad(slices.getTexture(), quad, nodeToPixels, modulateFor(slices), BlendMode::Alpha);
 }
 
 void SceneRenderer::drawQuad(const Texture2D* texture, const Sprite::Quad& quad,
@@ -249,14 +286,14 @@ void SceneRenderer::drawQuad(const Texture2D* texture, const Sprite::Quad& quad,
   raster_.drawTexturedQuad(viewOfRegion(*texture, quad.texels), corners, modulate, blend);
 }
 
-void SceneRenderer::drawLayerColor(const LayerColor& layer, const AffineTransform& nodeToPixels) {
+void SceneRenderer::draw(const LayerColor& layer, const AffineTransform& nodeToPixels) {
   const Size& size = layer.getContentSize();
   Vec2 corners[4];
   rectangleCorners(nodeToPixels, 0, 0, size.width, size.height, corners);
   raster_.fillConvex(corners, 4, modulateFor(layer), BlendMode::Alpha);
 }
 
-void SceneRenderer::drawLabel(const Label& label, const AffineTransform& nodeToPixels) {
+void SceneRenderer::draw(const Label& label, const AffineTransform& nodeToPixels) {
   std::uint32_t modulate = modulateFor(label);
   for (const PlacedGlyph& placed : label.getGlyphs()) {
     const Glyph* glyph = placed.glyph;
@@ -274,7 +311,7 @@ void SceneRenderer::drawLabel(const Label& label, const AffineTransform& nodeToP
   }
 }
 
-void SceneRenderer::drawParticles(const ParticleSystem& system, const AffineTransform& nodeToPixels) {
+void SceneRenderer::draw(const ParticleSystem& system, const AffineTransform& nodeToPixels) {
   const Texture2D* texture = system.getTexture();
   TextureView view = texture && !texture->getPixels().empty()
                          ? TextureView::whole(texture->getPixels().data(), texture->getPixelsWide(),

@@ -6,6 +6,7 @@
 
 #include "engine/scene/FontFace.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeVisitor.h"
 #include "engine/scene/TextLayout.h"
 
 namespace engine {
@@ -33,6 +34,7 @@ class Label : public Node {
                        TextVAlignment vAlign = TextVAlignment::Top);
 
   const char* kindName() const override { return "Label"; }
+  void accept(NodeVisitor& visitor) const override { visitor.visit(*this); }
   void describe(ValueMap& fields) const override;
 
   // --- Text and font ----------------------------------------------------------------------

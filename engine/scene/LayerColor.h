@@ -3,6 +3,7 @@
 #include "engine/base/Color.h"
 #include "engine/scene/BlendFunc.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/NodeVisitor.h"
 
 namespace engine {
 
@@ -20,6 +21,7 @@ class LayerColor : public Layer {
   static LayerColor* create(const Color4B& color, float width, float height);
 
   const char* kindName() const override { return "LayerColor"; }
+  void accept(NodeVisitor& visitor) const override { visitor.visit(*this); }
   // Adds "color" as "r,g,b,a".
   void describe(ValueMap& fields) const override;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/NodeVisitor.h"
 #include "engine/scene/Services.h"
 
 namespace engine {
@@ -56,6 +57,10 @@ Node::~Node() {
 }
 
 void Node::describe(ValueMap&) const {}
+
+void Node::accept(NodeVisitor& visitor) const {
+  visitor.visit(*this);
+}
 
 // --- Geometry -------------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 namespace engine {
 
 class Action;
+class NodeVisitor;
 class Touch;
 
 // The base of everything on screen: a transform, children, a life cycle, timers and actions.
@@ -40,11 +41,16 @@ class Node : public Ref {
   static Node* create();
   ~Node() override;
 
-  // --- Kind and scene dump ---------------------------------------------------------------
+  // --- Kind: the scene dump and drawing ----------------------------------------------------
+  // What a node is, told by the node itself: each kind overrides what it needs, so that neither
+  // the scene dump nor the renderer asks a node its type.
   // A short kind name for the scene dump ("Node", "Sprite", "Label", ...).
   virtual const char* kindName() const { return "Node"; }
   // Adds kind-specific fields (frame name, label text, ...) to a scene-dump entry.
   virtual void describe(ValueMap& fields) const;
+  // Hands the node to the visitor's visit for its kind (NodeVisitor: the renderer draws through
+  // one); a plain node is visited as a Node.
+  virtual void accept(NodeVisitor& visitor) const;
 
   // --- Geometry ---------------------------------------------------------------------------
   virtual void setPosition(const Vec2& position);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeVisitor.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ class NodeGrid : public Node {
   static NodeGrid* create(const Rect& gridRect);
 
   const char* kindName() const override { return "NodeGrid"; }
+  void accept(NodeVisitor& visitor) const override { visitor.visit(*this); }
   void describe(ValueMap& fields) const override;
 
   // --- The grid ---------------------------------------------------------------------------

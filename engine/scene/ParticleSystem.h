@@ -6,6 +6,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeVisitor.h"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ class ParticleSystem : public Node {
   ~ParticleSystem() override;
 
   const char* kindName() const override { return "ParticleSystem"; }
+  void accept(NodeVisitor& visitor) const override { visitor.visit(*this); }
   void describe(ValueMap& fields) const override;
 
   // --- Running ----------------------------------------------------------------------------

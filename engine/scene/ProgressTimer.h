@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeVisitor.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -32,6 +33,7 @@ class ProgressTimer : public Node {
   static ProgressTimer* create(Sprite* sprite);
 
   const char* kindName() const override { return "ProgressTimer"; }
+  void accept(NodeVisitor& visitor) const override { visitor.visit(*this); }
   void describe(ValueMap& fields) const override;
 
   // --- Settings ---------------------------------------------------------------------------

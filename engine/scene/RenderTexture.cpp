@@ -9,30 +9,18 @@
 
 namespace engine {
 
-namespace {
-
-RenderTexture::NodeDrawer& nodeDrawer() {
-  static RenderTexture::NodeDrawer drawer;
-  return drawer;
-}
-
-}  // namespace
-
-void RenderTexture::setNodeDrawer(NodeDrawer drawer) {
-  nodeDrawer() = std::move(drawer);
-}
-
-bool RenderTexture::hasNodeDrawer() {
-  return bool(nodeDrawer());
-}
-
 RenderTexture* RenderTexture::create(int width, int height) {
-  auto* texture = new RenderTexture();
-  return finishCreate(texture, texture->initWithSize(width, height));
+  return create(width, height, Services::nodeDrawer());
 }
 
-bool RenderTexture::initWithSize(int width, int height) {
+RenderTexture* RenderTexture::create(int width, int height, NodeDrawer drawer) {
+  auto* texture = new RenderTexture();
+  return finishCreate(texture, texture->initWithSize(width, height, std::move(drawer)));
+}
+
+bool RenderTexture::initWithSize(int width, int height, NodeDrawer drawer) {
   if (!Node::init()) return false;
+  drawer_ = std::move(drawer);
   if (width <= 0 || height <= 0 || static_cast<std::size_t>(width) * height > Image::kMaxPixels) {
     warnf("RenderTexture", "cannot make a %d x %d picture", width, height);
     return false;
@@ -68,7 +56,7 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 
 void RenderTexture::drawNode(Node* node) {
   if (!node) return;
-  if (const NodeDrawer& drawer = nodeDrawer()) drawer(*node, pixels_);
+  if (drawer_) drawer_(*node, pixels_);
   if (!drawing_) publish();
 }
 

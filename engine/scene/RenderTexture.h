@@ -6,6 +6,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/FrameBuffer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Services.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 
@@ -29,16 +30,19 @@ namespace engine {
 //   auto* picture = Sprite::createWithTexture(strip->getSprite()->getTexture());
 //   picture->setFlippedY(true);
 //
-// Drawing is done by the software renderer, which the program registers with setNodeDrawer (the
-// desktop program and the test programs do, SceneRenderer::installRenderTextureDrawer); without one,
-// drawNode leaves the pixels as they are. `end()` copies the pixels into the texture.
+// Drawing is done by the drawer the render texture is handed when it is made: the program's
+// renderer (Services::nodeDrawer; the desktop program and the test programs give the software
+// renderer), or one of the caller's. Without one, drawNode leaves the pixels as they are. `end()`
+// copies the pixels into the texture.
 class RenderTexture : public Node {
  public:
   // Draws `node` and its children into `target` (rows bottom-up), placed as described above.
-  using NodeDrawer = std::function<void(Node& node, FrameBuffer& target)>;
+  using NodeDrawer = Services::NodeDrawer;
 
-  // Null for a size that is not positive or too large (more than Image::kMaxPixels).
+  // Null for a size that is not positive or too large (more than Image::kMaxPixels). The first draws
+  // with the program's drawer, the second with `drawer`.
   static RenderTexture* create(int width, int height);
+  static RenderTexture* create(int width, int height, NodeDrawer drawer);
 
   const char* kindName() const override { return "RenderTexture"; }
 
@@ -51,8 +55,8 @@ class RenderTexture : public Node {
   void drawNode(Node* node);
   void end();
   bool isDrawing() const { return drawing_; }
-  static void setNodeDrawer(NodeDrawer drawer);
-  static bool hasNodeDrawer();
+  void setNodeDrawer(NodeDrawer drawer) { drawer_ = std::move(drawer); }
+  bool hasNodeDrawer() const { return bool(drawer_); }
 
   // --- The picture ------------------------------------------------------------------------
   // The sprite child showing the picture upright.
@@ -66,11 +70,12 @@ class RenderTexture : public Node {
 
  protected:
   RenderTexture() = default;
-  bool initWithSize(int width, int height);
+  bool initWithSize(int width, int height, NodeDrawer drawer);
 
  private:
   void publish();
 
+  NodeDrawer drawer_;
   FrameBuffer pixels_;
   RefPtr<Texture2D> texture_;
   RefPtr<Sprite> sprite_;

@@ -5,6 +5,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeVisitor.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
 
@@ -37,6 +38,7 @@ class Scale9Sprite : public Node {
   static Scale9Sprite* createWithSpriteFrameName(const std::string& name, const Rect& capInsets = Rect());
 
   const char* kindName() const override { return "Scale9Sprite"; }
+  void accept(NodeVisitor& visitor) const override { visitor.visit(*this); }
 
   // --- Picture ----------------------------------------------------------------------------
   // Null clears the picture; the insets are kept.

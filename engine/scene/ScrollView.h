@@ -2,6 +2,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Layer.h"
+#include "engine/scene/NodeVisitor.h"
 
 namespace engine {
 
@@ -39,6 +40,7 @@ class ScrollView : public Layer {
   static ScrollView* create(const Size& viewSize, Node* container = nullptr);
 
   const char* kindName() const override { return "ScrollView"; }
+  void accept(NodeVisitor& visitor) const override { visitor.visit(*this); }
   void describe(ValueMap& fields) const override;
 
   // --- Geometry ---------------------------------------------------------------------------

@@ -51,6 +51,11 @@ std::vector<std::function<void()>>& cachePurgers() {
   return *purgers;
 }
 
+Services::NodeDrawer& programNodeDrawer() {
+  static auto* drawer = new Services::NodeDrawer();
+  return *drawer;
+}
+
 }  // namespace
 
 Scheduler& Services::scheduler() {
@@ -105,6 +110,14 @@ void Services::addCachePurger(std::function<void()> purger) {
 
 void Services::purgeCachedData() {
   for (auto& purger : cachePurgers()) purger();
+}
+
+void Services::setNodeDrawer(NodeDrawer drawer) {
+  programNodeDrawer() = std::move(drawer);
+}
+
+const Services::NodeDrawer& Services::nodeDrawer() {
+  return programNodeDrawer();
 }
 
 }  // namespace engine

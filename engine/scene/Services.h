@@ -8,13 +8,16 @@ namespace engine {
 
 class ActionManager;
 class EventDispatcher;
+class FrameBuffer;
 class GLView;
+class Node;
 class Scheduler;
 
 // What nodes and caches ask of the running game: the scheduler, the action manager, the event
-// dispatcher, the view they are laid out in, and where a cache says what to drop when memory runs
-// low. The Director, above the scene graph, runs them frame by frame and configures the view; nodes
-// reach them here, so that nothing in the scene graph needs the Director.
+// dispatcher, the view they are laid out in, where a cache says what to drop when memory runs low,
+// and what draws a node into a picture. The Director, above the scene graph, runs them frame by
+// frame and configures the view, and the program hands in its renderer; nodes reach them here, so
+// that nothing in the scene graph needs the Director or the renderer.
 //
 //   Services::scheduler().scheduleUpdate(this, 0, false, tick);
 //   setContentSize(Services::winSize());
@@ -48,6 +51,15 @@ class Services {
   // they were registered.
   static void addCachePurger(std::function<void()> purger);
   static void purgeCachedData();
+
+  // --- Drawing ----------------------------------------------------------------------------
+  // Draws `node` and its children into `picture` (rows bottom-up) as a render texture wants it.
+  using NodeDrawer = std::function<void(Node& node, FrameBuffer& picture)>;
+  // The program's renderer (the desktop program and the test programs give
+  // SceneRenderer::drawIntoPicture); none until it is given. Each render texture is handed the one
+  // there when it is made.
+  static void setNodeDrawer(NodeDrawer drawer);
+  static const NodeDrawer& nodeDrawer();
 };
 
 }  // namespace engine

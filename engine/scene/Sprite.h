@@ -5,6 +5,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/scene/BlendFunc.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/NodeVisitor.h"
 #include "engine/scene/SpriteFrame.h"
 #include "engine/scene/Texture2D.h"
 
@@ -44,6 +45,7 @@ class Sprite : public Node {
   ~Sprite() override;
 
   const char* kindName() const override { return "Sprite"; }
+  void accept(NodeVisitor& visitor) const override { visitor.visit(*this); }
   // Adds "frame" (the frame's name) or "texture" (the file, relative to the asset root), and
   // "flippedX" / "flippedY" when set.
   void describe(ValueMap& fields) const override;

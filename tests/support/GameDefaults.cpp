@@ -3,6 +3,7 @@
 // them, so that tests see the game's screen.
 #include "engine/platform/FileUtils.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/scene/Services.h"
 #include "engine/stage/Director.h"
 #include "shell/GameIdentity.h"
 
@@ -11,7 +12,7 @@ namespace {
 const bool kGameDefaultsGiven = [] {
   engine::FileUtils::setDataFolderName(GameIdentity::kDataFolderName);
   engine::Director::setDefaultViewSize(engine::Size(GameIdentity::kDesignWidth, GameIdentity::kDesignHeight));
-  engine::SceneRenderer::installRenderTextureDrawer();
+  engine::Services::setNodeDrawer(&engine::SceneRenderer::drawIntoPicture);
   return true;
 }();
 

@@ -4,6 +4,7 @@
 
 #include "engine/platform/FrameBuffer.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/Services.h"
 #include "engine/scene/Sprite.h"
 #include "support/EngineTest.h"
 
@@ -11,12 +12,25 @@ using namespace engine;
 
 namespace {
 
+// A stand-in drawer: fills the pixel row at the node's y (rows count from the bottom).
+void fillRowAtNode(Node& node, FrameBuffer& target) {
+  const int row = static_cast<int>(node.getPositionY());
+  for (int x = 0; x < target.width(); ++x) target.row(row)[x] = FrameBuffer::pack(0, 0, 255, 255);
+}
+
 class RenderTextureTest : public testsupport::EngineTest {
  protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    programDrawer_ = Services::nodeDrawer();
+  }
   void TearDown() override {
-    RenderTexture::setNodeDrawer(nullptr);
+    Services::setNodeDrawer(programDrawer_);
     EngineTest::TearDown();
   }
+
+ private:
+  Services::NodeDrawer programDrawer_;
 };
 
 TEST_F(RenderTextureTest, BeginWithClearFillsThePictureAndEndPublishesIt) {
@@ -35,13 +49,8 @@ TEST_F(RenderTextureTest, BeginWithClearFillsThePictureAndEndPublishesIt) {
   EXPECT_EQ(rt->getTexture()->getStraightPixel(7, 3).a, 0);
 }
 
-TEST_F(RenderTextureTest, NodesAreDrawnByTheRegisteredDrawerIntoBottomUpRows) {
-  // A stand-in drawer: fills the pixel row at the node's y (rows count from the bottom).
-  RenderTexture::setNodeDrawer([](Node& node, FrameBuffer& target) {
-    const int row = static_cast<int>(node.getPositionY());
-    for (int x = 0; x < target.width(); ++x) target.row(row)[x] = FrameBuffer::pack(0, 0, 255, 255);
-  });
-  RenderTexture* rt = RenderTexture::create(4, 4);
+TEST_F(RenderTextureTest, NodesAreDrawnByTheDrawerItWasHandedIntoBottomUpRows) {
+  RenderTexture* rt = RenderTexture::create(4, 4, fillRowAtNode);
   Node* stroke = Node::create();
   stroke->setPosition(Vec2(0, 0));  // the bottom row of the drawing
   rt->beginWithClear(0, 0, 0, 0);
@@ -58,8 +67,26 @@ TEST_F(RenderTextureTest, NodesAreDrawnByTheRegisteredDrawerIntoBottomUpRows) {
   EXPECT_EQ(sprite->getPosition(), Vec2(2, 2));
 }
 
+TEST_F(RenderTextureTest, ItIsHandedTheProgramsDrawerWhenItIsMade) {
+  Services::setNodeDrawer(fillRowAtNode);
+  RenderTexture* handed = RenderTexture::create(4, 4);
+  Services::setNodeDrawer(nullptr);
+  RenderTexture* without = RenderTexture::create(4, 4);
+  EXPECT_TRUE(handed->hasNodeDrawer());
+  EXPECT_FALSE(without->hasNodeDrawer());
+  Node* stroke = Node::create();
+  stroke->setPosition(Vec2(0, 1));
+  for (RenderTexture* rt : {handed, without}) {
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->drawNode(stroke);
+    rt->end();
+  }
+  EXPECT_EQ(handed->getTexture()->getStraightPixel(3, 1), Color4B(0, 0, 255, 255));
+  EXPECT_EQ(without->getTexture()->getStraightPixel(3, 1).a, 0);
+}
+
 TEST_F(RenderTextureTest, WithoutADrawerDrawingLeavesThePixelsAlone) {
-  RenderTexture* rt = RenderTexture::create(2, 2);
+  RenderTexture* rt = RenderTexture::create(2, 2, nullptr);
   rt->beginWithClear(0, 1, 0, 1);
   rt->drawNode(Node::create());
   rt->drawNode(nullptr);
