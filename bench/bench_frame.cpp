@@ -313,11 +313,15 @@ MOSSBERRY_SAMPLE_LEVELS(MOSSBERRY_LEVEL)
 
 // --- A tap on the main menu's middle level -------------------------------------------------------
 
-// From the tap on a level in the middle of a freshly shown main menu (its loads answered) to the
-// end of the first frame of its play screen, drawn at 852 x 640 (`tap_ms`), against building that
-// play screen again with every picture already decoded (`warm_build_ms`): what is left of the tap
-// once nothing is decoded in it. One benchmark per level of the sample pack; the menu is made with
-// that level in its middle, as it opens after the level before it was played.
+// From the tap on a level in the middle of a freshly shown main menu (its own loads answered) to
+// the end of the first frame of its play screen, drawn at 852 x 640 (`tap_ms`), against building
+// that play screen again with every picture already decoded (`warm_build_ms`): what is left of the
+// tap once nothing is decoded in it. Per level of the sample pack, three taps: 1 s after the menu
+// came on stage (the menu made with that level in its middle, as it opens after the level before
+// it was played), 0.1 s after it (before the menu has asked for any level's pictures), and 1 s
+// after the child scrolled the strip of a menu opened on the first level to it.
+enum class TapMoment { ShownOneSecond, ShownTenthOfASecond, ScrolledTo };
+
 // The level item nearest the middle of the screen.
 const CustomMenuItem* middleItem(HelloWorld* menu) {
   const CustomMenuItem* middle = nullptr;
@@ -344,7 +348,29 @@ bool scrollToLevel(HelloWorld* menu, const std::string& levelName) {
   return false;
 }
 
-void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName, bool scrolled) {
+// A fresh main menu for a tap on `level` at `moment`.
+HelloWorld* createMenuFor(const SceneParametrs& level, TapMoment moment) {
+  if (moment == TapMoment::ScrolledTo) return HelloWorld::createWithOffset(0);
+  if (level.levelOffset <= 1) return HelloWorld::createWithOffset(level.mainOffset);
+  return HelloWorld::createWithOffset(level.mainOffset, level.levelOffset - 1);
+}
+
+// Puts `menu` on stage and runs it up to the moment of the tap.
+void showMenuUntilTap(GameDriver& driver, HelloWorld* menu, const std::string& levelName, TapMoment moment) {
+  Scene* scene = Scene::create();
+  scene->addChild(menu);
+  Director::getInstance()->replaceScene(scene);
+  driver.runFrames(1);  // the menu comes on stage in this frame
+  TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(30));
+  driver.runFor(moment == TapMoment::ShownTenthOfASecond ? 0.1f : 1.f);
+  if (moment == TapMoment::ScrolledTo) {
+    // The child scrolls the strip to the level and taps it once the strip has come to rest.
+    scrollToLevel(menu, levelName);
+    driver.runFor(1);
+  }
+}
+
+void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName, TapMoment moment) {
   static const bool started = Game::get().showMainMenu();  // the logo screen, once per process
   std::optional<SceneParametrs> level;
   if (started) level = Game::levelRecord(levelName);
@@ -360,20 +386,8 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName
     // Every tap is a first one: only what the menu itself shows is decoded, as after the logo screen.
     TextureCache::getInstance()->removeAllTextures();
     SpriteFrameCache::getInstance()->removeSpriteFrames();
-    Scene* scene = Scene::create();
-    HelloWorld* menu = scrolled || level->levelOffset <= 1
-                           ? HelloWorld::createWithOffset(scrolled ? 0 : level->mainOffset)
-                           : HelloWorld::createWithOffset(level->mainOffset, level->levelOffset - 1);
-    scene->addChild(menu);
-    Director::getInstance()->replaceScene(scene);
-    driver.runFrames(2);
-    TextureCache::getInstance()->waitForAsyncLoads(std::chrono::seconds(30));
-    driver.runFor(1);
-    if (scrolled) {
-      // The child scrolls the strip to the level and taps it once the strip has come to rest.
-      scrollToLevel(menu, levelName);
-      driver.runFor(1);
-    }
+    HelloWorld* menu = createMenuFor(*level, moment);
+    showMenuUntilTap(driver, menu, levelName, moment);
     SceneParametrs record = *middleItem(menu)->getSceneParams();
     if (record.levelName != levelName) {
       state.SkipWithError("the level is not in the middle of the main menu");
@@ -383,6 +397,10 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName
     driver.tap({Director::getInstance()->getVisibleSize().width / 2, 320});
     for (int frame = 0; frame < 60 && !isRunning("PuzzleStartLayer"); ++frame) driver.runFrames(1);
     taps.push_back(millisecondsSince(start));
+    if (!isRunning("PuzzleStartLayer")) {
+      state.SkipWithError("the tap did not open the play screen");
+      return;
+    }
     start = std::chrono::steady_clock::now();
     RefPtr<PuzzleStartLayer> warm(PuzzleStartLayer::PuzzleCreator(&record));
     warmMs += millisecondsSince(start);
@@ -393,15 +411,19 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName
   // A tap that waited for the core pulls the mean up; the median holds on a shared machine.
   std::sort(taps.begin(), taps.end());
   state.counters["median_tap_ms"] = taps[taps.size() / 2];
+  state.counters["slowest_tap_ms"] = taps.back();
   state.counters["warm_build_ms"] = warmMs / n;
   state.counters["warm_per_tap"] = warmMs / tapMs;
 }
-#define MOSSBERRY_LEVEL(category, name)                                            \
-  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name, #name, false)              \
-      ->Iterations(5)                                                              \
-      ->Unit(benchmark::kMillisecond);                                             \
-  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name##_scrolled_to, #name, true) \
-      ->Iterations(5)                                                              \
+#define MOSSBERRY_LEVEL(category, name)                                                                   \
+  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name, #name, TapMoment::ShownOneSecond)                 \
+      ->Iterations(5)                                                                                     \
+      ->Unit(benchmark::kMillisecond);                                                                    \
+  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name##_at_0_1_s, #name, TapMoment::ShownTenthOfASecond) \
+      ->Iterations(5)                                                                                     \
+      ->Unit(benchmark::kMillisecond);                                                                    \
+  BENCHMARK_CAPTURE(BM_PlayScreenTapToFirstFrame, name##_scrolled_to, #name, TapMoment::ScrolledTo)       \
+      ->Iterations(5)                                                                                     \
       ->Unit(benchmark::kMillisecond);
 MOSSBERRY_SAMPLE_LEVELS(MOSSBERRY_LEVEL)
 #undef MOSSBERRY_LEVEL
@@ -469,10 +491,12 @@ BENCHMARK(BM_ComparableSceneFrame)->Apply(frameSizes)->Unit(benchmark::kMillisec
 
 // The same drawing through SDL's software renderer into a surface of the frame's size: every
 // sprite, spark and glyph one SDL_RenderCopyExF with its colour and alpha, additive sparks with
-// SDL's additive blending. SDL wants straight alpha, so textures are converted once, up front.
+// SDL's additive blending, textures sampled as `scaleMode` says (the nearest texel, or filtered
+// bilinearly as the engine's renderer filters). SDL wants straight alpha, so textures are converted
+// once, up front.
 class SdlSceneDrawer {
  public:
-  SdlSceneDrawer(int width, int height) {
+  SdlSceneDrawer(int width, int height, SDL_ScaleMode scaleMode) : scaleMode_(scaleMode) {
     surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
   }
@@ -590,10 +614,14 @@ class SdlSceneDrawer {
     }
     SDL_Texture* created =
         SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, width, height);
-    if (created) SDL_UpdateTexture(created, nullptr, straight.data(), width * 4);
+    if (created) {
+      SDL_UpdateTexture(created, nullptr, straight.data(), width * 4);
+      SDL_SetTextureScaleMode(created, scaleMode_);
+    }
     return textures_[key] = created;
   }
 
+  SDL_ScaleMode scaleMode_;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unordered_map<const void*, SDL_Texture*> textures_;
@@ -603,32 +631,51 @@ double millisecondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-// Drawing only, the scene standing still: SDL's software renderer, with the engine's renderer on
-// the same scene for as many frames reported beside it.
-void BM_ComparableSceneDrawnBySdl(benchmark::State& state) {
+// Drawing only, the scene standing still: SDL's software renderer and the engine's renderer on the
+// same scene, a frame each by turns, so that both see the machine at the same speed. The
+// benchmark's time is SDL's frame; `engine_per_sdl` is the median of the frames' ratios pair by
+// pair (below 1: the engine is faster), `sdl_per_engine` its inverse, "times as fast".
+void BM_ComparableSceneDrawnBySdl(benchmark::State& state, SDL_ScaleMode scaleMode) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   showComparableScene(width, height);
-  SdlSceneDrawer sdl(width, height);
+  SdlSceneDrawer sdl(width, height, scaleMode);
   if (!sdl.isReady()) {
     state.SkipWithError(SDL_GetError());
     return;
   }
+  ScreenDrawer engineDrawer;
   Scene* scene = Director::getInstance()->getRunningScene();
   sdl.draw(scene);  // textures converted once
-  auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) sdl.draw(scene);
-  double sdlMs = millisecondsSince(start) / static_cast<double>(state.iterations());
-
-  ScreenDrawer engineDrawer;
   engineDrawer.draw(scene);
-  start = std::chrono::steady_clock::now();
-  for (benchmark::IterationCount i = 0; i < state.iterations(); ++i) engineDrawer.draw(scene);
-  double engineMs = millisecondsSince(start) / static_cast<double>(state.iterations());
-  state.counters["engine_ms"] = engineMs;
-  state.counters["engine_per_sdl"] = engineMs / sdlMs;
+  std::vector<double> sdlMs, engineMs, ratios;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    sdl.draw(scene);
+    sdlMs.push_back(millisecondsSince(start));
+    start = std::chrono::steady_clock::now();
+    engineDrawer.draw(scene);
+    engineMs.push_back(millisecondsSince(start));
+    state.SetIterationTime(sdlMs.back() / 1000);
+    ratios.push_back(engineMs.back() / sdlMs.back());
+  }
+  auto median = [](std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+  };
+  state.counters["sdl_ms"] = median(sdlMs);
+  state.counters["engine_ms"] = median(engineMs);
+  state.counters["engine_per_sdl"] = median(ratios);
+  state.counters["sdl_per_engine"] = 1 / median(ratios);
   useFrameSize(852, 640);
 }
-BENCHMARK(BM_ComparableSceneDrawnBySdl)->Apply(frameSizes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComparableSceneDrawnBySdl, nearest_texel, SDL_ScaleModeNearest)
+    ->Apply(frameSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ComparableSceneDrawnBySdl, filtered, SDL_ScaleModeLinear)
+    ->Apply(frameSizes)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

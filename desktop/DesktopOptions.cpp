@@ -135,7 +135,7 @@ const char* DesktopOptions::usage() {
                std::string(opener.name.size() < 14 ? 14 - opener.name.size() : 1, ' ') + opener.description +
                "\n";
     }
-    usage += "  --verbose          print every log line (default: warnings and the program's own lines)\n";
+    usage += "  --verbose          print every log line, the Java host's too (default: warnings only)\n";
     return usage;
   }();
   return text.c_str();

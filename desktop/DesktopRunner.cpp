@@ -1,9 +1,8 @@
 #include "DesktopRunner.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <iterator>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "FrameShape.h"
 #include "GameScreens.h"
@@ -46,13 +45,10 @@ DesktopRunner::DesktopRunner(DesktopOptions options) : options_(std::move(option
 
 DesktopRunner::~DesktopRunner() = default;
 
-// Without --verbose the console shows what went wrong and what this program says itself; the
-// game's own debug lines are still kept for the `log FILE` script line.
+// Without --verbose the console shows only what went wrong; every debug line, this program's own
+// included, is still kept for the `log FILE` script line.
 bool DesktopRunner::isShownOnConsole(const engine::LogLine& line) {
-  static constexpr std::string_view kOwnTags[] = {kTag,       "main",          "SdlWindow",
-                                                  "SdlAudio", "SdlMessageBox", "Script"};
-  return line.level == engine::LogLevel::Warning ||
-         std::find(std::begin(kOwnTags), std::end(kOwnTags), line.tag) != std::end(kOwnTags);
+  return line.level == engine::LogLevel::Warning;
 }
 
 int DesktopRunner::run() {
@@ -142,7 +138,7 @@ void DesktopRunner::storeSampleEdition() {
   const std::string folder = files->getAssetRoot() + "sample-edition/";
   engine::ValueMap content = files->getValueMapFromFile(folder + EditionStore::kContentFile);
   if (content.empty()) {
-    engine::log(kTag, "the asset pack holds no sample edition");
+    engine::warn(kTag, "the asset pack holds no sample edition");
     return;
   }
   std::vector<std::string> names = EditionStore::photoFileNames(content);
@@ -151,7 +147,7 @@ void DesktopRunner::storeSampleEdition() {
     std::optional<std::vector<unsigned char>> bytes = files->getDataFromFile(folder + name);
     if (!bytes ||
         !files->writeDataToFile(std::span<const unsigned char>(*bytes), EditionStore::writablePath(name))) {
-      engine::logf(kTag, "the sample edition's %s could not be stored", name.c_str());
+      engine::warnf(kTag, "the sample edition's %s could not be stored", name.c_str());
       return;
     }
   }
@@ -167,9 +163,13 @@ void DesktopRunner::startHost() {
     return;
   }
   // The host class is loaded on the VM's thread too, so that the first call finds it ready.
-  engine::JavaVm::startInBackground(MOSSBERRY_HOST_JAR, {}, {JniAdHelper::kHostClassPath}, [](bool running) {
-    if (!running) engine::warn(kTag, "the host could not be started: every host call falls back");
-  });
+  // The host's stand-in lines (ads, store pages, phone) follow the console's --verbose too.
+  std::vector<std::string> hostOptions;
+  if (options_.verbose) hostOptions.push_back("-Dmossberry.host.verbose=true");
+  engine::JavaVm::startInBackground(
+      MOSSBERRY_HOST_JAR, hostOptions, {JniAdHelper::kHostClassPath}, [](bool running) {
+        if (!running) engine::warn(kTag, "the host could not be started: every host call falls back");
+      });
 }
 
 // The frame is the window's size in pixels (which a high-density screen makes larger than asked),

@@ -136,19 +136,12 @@ PuzzleStartLayer::~PuzzleStartLayer() {
 // Every field but `available` and `sceneCode`; the caller's record stays as it is.
 void PuzzleStartLayer::copyRecord(const SceneParametrs& record) {
   params = std::make_unique<SceneParametrs>();
-  params->submenuSrc = record.submenuSrc;
-  params->bgSrc = record.bgSrc;
-  params->bgPuzzle1 = record.bgPuzzle1;
-  params->bgPuzzle2 = record.bgPuzzle2;
-  params->categorySrc = record.categorySrc;
-  params->categoryName = record.categoryName;
-  params->levelName = record.levelName;
-  params->levelsPlist = record.levelsPlist;
-  params->levelOffset = record.levelOffset;
-  params->mainOffset = record.mainOffset;
-  params->groupSheetPlist = record.groupSheetPlist;
-  params->groupSheetTexture = record.groupSheetTexture;
-  params->categoryKey = record.categoryKey;
+  // The two fields the copy leaves out keep what a new record holds.
+  const bool available = params->available;
+  const int sceneCode = params->sceneCode;
+  *params = record;
+  params->available = available;
+  params->sceneCode = sceneCode;
   levelsPlist = record.levelsPlist;
   levelName = record.levelName;
   bgPuzzle1 = record.bgPuzzle1;

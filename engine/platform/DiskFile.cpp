@@ -98,8 +98,11 @@ std::string_view temporaryStem(std::string_view name) {
 }
 
 std::string temporaryPattern(const std::string& name) {
-  return "." + std::string(temporaryStem(name)) + std::string(kTemporaryMarker) +
-         std::string(kTemporaryUniquePart, 'X');
+  std::string pattern = ".";
+  pattern += temporaryStem(name);
+  pattern += kTemporaryMarker;
+  pattern.append(kTemporaryUniquePart, 'X');
+  return pattern;
 }
 
 // Whether `entry` is the temporary file of a write to `name` (to any file when `name` is "").

@@ -13,6 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/DiskFile.h"
+#include "engine/platform/PlainPng.h"
 
 namespace engine {
 
@@ -41,6 +42,8 @@ constexpr const char* kLogTag = "Image";
 constexpr std::size_t kErrorTextCapacity = 256;
 // Ancillary chunks (text, ICC profiles) larger than this are a decompression bomb, not a picture.
 constexpr png_alloc_size_t kMaxPngChunkBytes = 8u * 1024u * 1024u;
+// The pictures libpng would refuse for their size are left to it.
+constexpr PlainPng::Limits kPlainPngLimits = {Image::kMaxDimension, Image::kMaxPixels, kMaxPngChunkBytes};
 // A progressive JPEG needs a handful of scans; thousands are an attack on decoding time.
 constexpr int kMaxJpegScans = 1000;
 
@@ -226,6 +229,11 @@ bool writePngRows(png_structp png, png_infop info, std::vector<std::uint8_t>& ou
 }  // namespace
 
 std::optional<Image> ImageDecoding::decodePng(std::span<const std::uint8_t> bytes, std::string& error) {
+  if (std::optional<PlainPng> plain = PlainPng::decode(bytes, kPlainPngLimits)) {
+    premultiplyAll(plain->straightRgba);
+    return Image(static_cast<int>(plain->width), static_cast<int>(plain->height),
+                 std::move(plain->straightRgba));
+  }
   ImageDecoding d;
   d.bytes = bytes;
   d.error.reserve(kErrorTextCapacity);

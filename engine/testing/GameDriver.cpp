@@ -39,7 +39,10 @@ Node* findVisiblePathBelow(const Node* root, const std::vector<int>& tags, std::
 
 std::string describePath(const std::vector<int>& tags) {
   std::string text;
-  for (int tag : tags) text += (text.empty() ? "" : " ") + std::to_string(tag);
+  for (int tag : tags) {
+    if (!text.empty()) text += ' ';
+    text += std::to_string(tag);
+  }
   return text;
 }
 }  // namespace

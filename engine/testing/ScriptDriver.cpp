@@ -103,24 +103,24 @@ bool tapNodeStep(GameDriver& driver, const std::vector<std::string>& arguments, 
   for (const std::string& argument : arguments) {
     long long tag = 0;
     if (!parseInteger(argument, tag) || tag < INT_MIN || tag > INT_MAX) {
-      logf(kTag, "line %d: 'tapnode' wants one or more tags: skipped", lineNumber);
+      warnf(kTag, "line %d: 'tapnode' wants one or more tags: skipped", lineNumber);
       return false;
     }
     tags.push_back(static_cast<int>(tag));
   }
   if (tags.empty()) {
-    logf(kTag, "line %d: 'tapnode' wants one or more tags: skipped", lineNumber);
+    warnf(kTag, "line %d: 'tapnode' wants one or more tags: skipped", lineNumber);
     return false;
   }
   if (driver.tapNodePath(tags)) return true;
-  logf(kTag, "line %d: 'tapnode' found no node shown with that tag path: skipped", lineNumber);
+  warnf(kTag, "line %d: 'tapnode' found no node shown with that tag path: skipped", lineNumber);
   return false;
 }
 
 bool seedStep(const std::vector<std::string>& arguments, int lineNumber) {
   long long seed = 0;
   if (arguments.size() != 1 || !parseInteger(arguments[0], seed)) {
-    logf(kTag, "line %d: 'seed' wants one whole number: skipped", lineNumber);
+    warnf(kTag, "line %d: 'seed' wants one whole number: skipped", lineNumber);
     return false;
   }
   seedRandomSequences(seed);
@@ -129,7 +129,7 @@ bool seedStep(const std::vector<std::string>& arguments, int lineNumber) {
 
 bool settingStep(const std::vector<std::string>& arguments, int lineNumber) {
   if (arguments.empty()) {
-    logf(kTag, "line %d: 'setting' wants a key and a value: skipped", lineNumber);
+    warnf(kTag, "line %d: 'setting' wants a key and a value: skipped", lineNumber);
     return false;
   }
   std::string value;
@@ -153,7 +153,7 @@ void ScriptDriver::setOutputDirectory(std::string dir) {
 bool ScriptDriver::runFile(const std::string& path) {
   std::string text, error;
   if (!DiskFile::readText(path, text, error)) {
-    logf(kTag, "cannot read the script: %s", error.c_str());
+    warnf(kTag, "cannot read the script: %s", error.c_str());
     ++failures_;
     return false;
   }
@@ -191,7 +191,7 @@ bool ScriptDriver::execute(const std::string& word, const std::vector<std::strin
     for (std::size_t i = 0; parsed && i < arguments.size(); ++i)
       parsed = parseNumber(arguments[i], numbers[i]);
     if (!parsed || !step.run(driver_, numbers)) {
-      logf(kTag, "line %d: '%s' wants %zu numbers in range: skipped", lineNumber, word.c_str(), step.count);
+      warnf(kTag, "line %d: '%s' wants %zu numbers in range: skipped", lineNumber, word.c_str(), step.count);
       return false;
     }
     return true;
@@ -201,7 +201,7 @@ bool ScriptDriver::execute(const std::string& word, const std::vector<std::strin
     if (hook) {
       hook();
     } else {
-      logf(kTag, "line %d: no %s hook is set", lineNumber, word.c_str());
+      warnf(kTag, "line %d: no %s hook is set", lineNumber, word.c_str());
     }
     return true;
   }
@@ -210,12 +210,12 @@ bool ScriptDriver::execute(const std::string& word, const std::vector<std::strin
   if (word == "setting") return settingStep(arguments, lineNumber);
   if (word == "shot" || word == "dump" || word == "settings" || word == "log" || word == "sounds") {
     if (arguments.size() != 1) {
-      logf(kTag, "line %d: '%s' wants one file name: skipped", lineNumber, word.c_str());
+      warnf(kTag, "line %d: '%s' wants one file name: skipped", lineNumber, word.c_str());
       return false;
     }
     return runOutput(word, arguments[0]);
   }
-  logf(kTag, "line %d: unknown step '%s': skipped", lineNumber, word.c_str());
+  warnf(kTag, "line %d: unknown step '%s': skipped", lineNumber, word.c_str());
   return false;
 }
 
@@ -227,7 +227,7 @@ bool ScriptDriver::runOutput(const std::string& word, const std::string& file) {
   if (word == "log") return JsonOutput::writeFile(path, logText());
   if (word == "sounds") return SoundDump::writeRecording(path);
   if (!shot_) {
-    logf(kTag, "shot %s: no renderer is built yet", file.c_str());
+    warnf(kTag, "shot %s: no renderer is built yet", file.c_str());
     return true;
   }
   return shot_(path);

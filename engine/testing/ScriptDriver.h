@@ -31,7 +31,7 @@ namespace engine {
 //                           plays on a device
 //
 // Blank lines and lines starting with '#' are skipped. A line that cannot be understood (unknown
-// word, missing or non-numeric arguments) gets a log line with its number and the script goes on.
+// word, missing or non-numeric arguments) gets a warning with its number and the script goes on.
 // Relative file names are taken relative to the output directory (default: the working directory).
 //
 //   ScriptDriver script;

@@ -7,7 +7,7 @@
 #include <map>
 #include <string>
 
-#include "shell/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -32,25 +32,24 @@ std::map<std::string, std::string> contents(const fs::path& root) {
 
 // The build's own pack is the first run of this generator; one more run must match it byte for byte.
 TEST(AssetGenerator, TwoRunsWriteTheSameFilesWithTheSameBytes) {
-  TemporaryFolder folder;
-  ASSERT_EQ(runGenerator(folder.path() / "second"), 0);
-  std::map<std::string, std::string> a = contents(MOSSBERRY_ASSETS_DIR),
-                                     b = contents(folder.path() / "second");
+  testsupport::TemporaryFolder folder;
+  ASSERT_EQ(runGenerator(folder / "second"), 0);
+  std::map<std::string, std::string> a = contents(MOSSBERRY_ASSETS_DIR), b = contents(folder / "second");
   ASSERT_GT(a.size(), 100u);
   ASSERT_EQ(a.size(), b.size());
   for (const auto& [path, bytes] : a) {
     ASSERT_TRUE(b.count(path)) << path;
     EXPECT_TRUE(bytes == b.at(path)) << path << " differs between the runs";
   }
-  EXPECT_FALSE(fs::exists(folder.path() / "second.partial")) << "a finished run leaves no half-written pack";
+  EXPECT_FALSE(fs::exists(folder / "second.partial")) << "a finished run leaves no half-written pack";
 }
 
 TEST(AssetGenerator, ReplacesAnOlderPackWholly) {
-  TemporaryFolder folder;
+  testsupport::TemporaryFolder folder;
   folder.write("pack/stale.png", "left over from an older pack");
-  ASSERT_EQ(runGenerator(folder.path() / "pack"), 0);
-  EXPECT_FALSE(fs::exists(folder.path() / "pack" / "stale.png"));
-  EXPECT_TRUE(fs::exists(folder.path() / "pack" / "menu.plist"));
+  ASSERT_EQ(runGenerator(folder / "pack"), 0);
+  EXPECT_FALSE(fs::exists(folder / "pack/stale.png"));
+  EXPECT_TRUE(fs::exists(folder / "pack/menu.plist"));
 }
 
 TEST(AssetGenerator, WithoutAnOutputFolderExplainsItsUsage) {

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,13 +26,14 @@ struct ChildOptions {
   std::vector<std::string> environment = {};
   // A descriptor the child gets as its descriptor 3 (-1: none).
   int passAsFd3 = -1;
-  // The child's working directory ("": the test's own).
+  // The child's working directory ("": the folder of its standard error file, the test's own).
   std::string workingDirectory = {};
 };
 
 // A program a test starts and waits for, its standard output discarded and its standard error in a
-// file. Waiting is bounded and sleeps not: it polls the process's descriptor. The program is killed
-// when the test process ends, however it ends, so no window or X server outlives an interrupted run.
+// file; it runs in that file's folder (the test's own), so that what it writes by a relative name
+// stays there too. Waiting is bounded and sleeps not: it polls the process's descriptor. The program is
+// killed when the test process ends, however it ends, so no window or X server outlives an interrupted run.
 //
 //   ChildProcess child({"/bin/true"}, folder / "stderr.txt", {.environment = {"DISPLAY"}});
 //   std::optional<int> code = child.waitFor(std::chrono::seconds(30));
@@ -44,11 +46,13 @@ class ChildProcess {
     std::vector<std::string> environment = changedEnvironment(options.environment);
     std::vector<char*> argv = pointersTo(arguments);
     std::vector<char*> envp = pointersTo(environment);
+    const std::string folder = options.workingDirectory.empty()
+                                   ? std::filesystem::absolute(errorsFile).parent_path().string()
+                                   : options.workingDirectory;
     pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0)
-      runChild(parent, argv.data(), envp.data(), errorsFile.c_str(), options.passAsFd3,
-               options.workingDirectory.c_str());
+      runChild(parent, argv.data(), envp.data(), errorsFile.c_str(), options.passAsFd3, folder.c_str());
     if (pid_ < 0) {
       ADD_FAILURE() << "cannot start " << arguments[0] << ": " << std::strerror(errno);
       return;
@@ -98,7 +102,7 @@ class ChildProcess {
     int errors = open(errorsFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (quiet < 0 || errors < 0 || dup2(quiet, 1) < 0 || dup2(errors, 2) < 0) _exit(127);
     if (fd3 >= 0 && (fd3 == 3 ? fcntl(3, F_SETFD, 0) : dup2(fd3, 3)) < 0) _exit(127);
-    if (*workingDirectory && chdir(workingDirectory) != 0) _exit(127);
+    if (chdir(workingDirectory) != 0) _exit(127);
     execve(argv[0], argv, envp);
     _exit(127);
   }

@@ -7,7 +7,7 @@
 
 #include "DesktopOptions.h"
 #include "shell/CaseName.h"
-#include "shell/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ TEST(DesktopOptionsTest, TheDefaultsAreAWindowOfTheDesignSizeWithTheHost) {
 // that nothing found or written later depends on it; the data folder and its writable folder are
 // made, and trying them leaves nothing in them.
 TEST(DesktopOptionsTest, FoldersGivenRelativeAreMadeAbsoluteAndTheDataFolderIsMade) {
-  TemporaryFolder folder;
+  testsupport::TemporaryFolder folder;
   folder.write("assets/menu.plist", "");
   auto relative = [&](const std::string& name) {
     return std::filesystem::relative(folder / name, std::filesystem::current_path()).string();

@@ -21,9 +21,10 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/Plist.h"
 #include "shell/CaseName.h"
-#include "shell/TemporaryFolder.h"
+#include "support/PlistDocument.h"
 #include "support/ProgramOutput.h"
 #include "support/SceneDumpNodes.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -58,8 +59,8 @@ class MossberryProgramTest : public ::testing::Test {
       return "<dict><key>submenu_src</key><string>" + levels + "</string></dict>";
     };
     folder_.write("assets/menu.plist",
-                  plistDocument("<dict><key>01</key>" + category("cars_levels.plist") + "<key>02</key>" +
-                                category("fish_levels.plist") + "</dict>"));
+                  testsupport::plistDocument("<dict><key>01</key>" + category("cars_levels.plist") +
+                                             "<key>02</key>" + category("fish_levels.plist") + "</dict>"));
     return folder_ / "assets";
   }
 
@@ -69,7 +70,7 @@ class MossberryProgramTest : public ::testing::Test {
     return testsupport::readJsonFile(folder_ / relative);
   }
 
-  TemporaryFolder folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(MossberryProgramTest, AHeadlessScriptRunsTheGameAndWritesItsSettings) {
@@ -96,24 +97,44 @@ TEST_F(MossberryProgramTest, AHeadlessScriptRunsTheGameAndWritesItsSettings) {
   EXPECT_NE(log.find("applicationWillEnterForeground"), std::string::npos) << log;
 }
 
-// The console shows warnings and the program's own lines; --verbose adds the game's debug lines,
-// which the `log` script line keeps either way.
+// The console shows only what went wrong; --verbose adds every debug line, the game's and the
+// program's own, which the `log` script line keeps either way.
 TEST_F(MossberryProgramTest, TheConsoleIsQuietUnlessVerbose) {
   std::string script = writeScript("wait 1\nbackground\nforeground\nlog " + (folder_ / "log.txt") + "\n");
   std::vector<std::string> arguments = {"--headless", "--no-host",      "--assets", writeFixtureAssets(),
                                         "--data",     folder_ / "data", "--script", script};
   ProgramRun quiet = mossberry(arguments);
   ASSERT_EQ(quiet.exitCode, 0) << quiet.errors;
-  const std::string debugLine = "[GameApplication] applicationDidEnterBackground";
-  EXPECT_NE(folder_.read("log.txt").find(debugLine), std::string::npos);
-  EXPECT_EQ(quiet.errors.find(debugLine), std::string::npos) << quiet.errors;
-  EXPECT_NE(quiet.errors.find("[main] native start"), std::string::npos) << quiet.errors;
+  const std::string debugLines[] = {"[GameApplication] applicationDidEnterBackground", "[main] native start"};
+  for (const std::string& line : debugLines) {
+    EXPECT_NE(folder_.read("log.txt").find(line), std::string::npos) << line;
+    EXPECT_EQ(quiet.errors.find(line), std::string::npos) << quiet.errors;
+  }
   EXPECT_NE(quiet.errors.find("[FileUtils] cannot find \"Default.jpg\""), std::string::npos) << quiet.errors;
 
   arguments.push_back("--verbose");
   ProgramRun verbose = mossberry(arguments);
   ASSERT_EQ(verbose.exitCode, 0) << verbose.errors;
-  EXPECT_NE(verbose.errors.find(debugLine), std::string::npos) << verbose.errors;
+  for (const std::string& line : debugLines) EXPECT_NE(verbose.errors.find(line), std::string::npos) << line;
+}
+
+// The Java host's stand-in lines for what a desktop cannot do (here the main menu's banner) follow
+// --verbose too: a plain run of the sample pack, where nothing goes wrong, prints nothing at all.
+TEST_F(MossberryProgramTest, TheHostsStandInLinesAppearOnlyWhenVerbose) {
+  std::string script = writeScript("wait 4\n");
+  std::vector<std::string> arguments = {
+      "--headless", "--assets", MOSSBERRY_ASSETS_DIR, "--data", folder_ / "data", "--script", script};
+  ProgramRun quiet = mossberry(arguments);
+  ASSERT_EQ(quiet.exitCode, 0) << quiet.errors;
+  EXPECT_EQ(quiet.errors, "");
+
+  std::filesystem::remove_all(folder_ / "data");
+  arguments.push_back("--verbose");
+  ProgramRun verbose = mossberry(arguments);
+  ASSERT_EQ(verbose.exitCode, 0) << verbose.errors;
+  EXPECT_NE(verbose.errors.find("Puzzle: banner shown (no ads on the desktop)"), std::string::npos)
+      << verbose.errors;
+  EXPECT_NE(verbose.errors.find("[main] native start"), std::string::npos) << verbose.errors;
 }
 
 TEST_F(MossberryProgramTest, TheClockStartsWhereTheCommandLineSaysAndMovesWithTheFrames) {

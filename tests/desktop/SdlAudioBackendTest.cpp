@@ -9,7 +9,7 @@
 #include "desktop/SoundFiles.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
-#include "shell/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -19,13 +19,13 @@ class SdlAudioBackendTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    TemporaryFolder& files = folder();
+    testsupport::TemporaryFolder& files = folder();
     ASSERT_TRUE(soundfiles::writeWav(files / "tone.wav", 10));
     ASSERT_TRUE(soundfiles::writeOgg(files / "tone.ogg", 10));
     files.write("broken.ogg", "OggS but nothing after it");
   }
-  static TemporaryFolder& folder() {
-    static TemporaryFolder instance;
+  static testsupport::TemporaryFolder& folder() {
+    static testsupport::TemporaryFolder instance;
     return instance;
   }
   static std::string path(const std::string& name) { return folder() / name; }

@@ -6,7 +6,7 @@
 
 #include "ShotTimer.h"
 #include "shell/CaseName.h"
-#include "shell/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ struct ShotRun {
 class ShotTimerTest : public ::testing::TestWithParam<ShotRun> {};
 
 TEST_P(ShotTimerTest, ShotsFallDueEveryIntervalOfGameTime) {
-  TemporaryFolder folder;
+  testsupport::TemporaryFolder folder;
   ShotTimer timer(GetParam().interval, folder / "shots");
   std::vector<int> shots;
   std::vector<std::string> files;

@@ -17,7 +17,7 @@
 
 #include "desktop/ChildProcess.h"
 #include "engine/platform/Image.h"
-#include "shell/TemporaryFolder.h"
+#include "support/TemporaryFolder.h"
 
 // Xlib's macros (None, Status, True, ...) stay below every other header.
 #include <X11/Xlib.h>
@@ -209,7 +209,7 @@ class WindowProgramTest : public ::testing::Test {
     XSync(x_, False);
   }
 
-  TemporaryFolder folder_;
+  testsupport::TemporaryFolder folder_;
   std::unique_ptr<VirtualDisplay> display_;
   Display* x_ = nullptr;
   int shots_ = -1;

@@ -62,7 +62,7 @@ inline std::string contentPlist(const std::vector<std::pair<std::string, std::st
     for (const auto& [key, value] : photo) body += "<key>" + key + "</key><string>" + value + "</string>";
     body += "</dict>\n";
   }
-  return plistDocument(body + "</dict>\n</dict>");
+  return testsupport::plistDocument(body + "</dict>\n</dict>");
 }
 
 using ::drainUntil;  // engine/net/HttpTestSupport.h

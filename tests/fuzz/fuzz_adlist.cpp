@@ -9,16 +9,17 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "shell/AdDownloader.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
 void useScratchFolders() {
+  static const testsupport::TemporaryFolder scratch;
   static bool ready = false;
   if (ready) return;
-  const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "mossberry-fuzz-adlist";
   std::filesystem::create_directories(scratch / "writable");
-  engine::FileUtils::getInstance()->setWritablePath((scratch / "writable").string());
-  engine::Settings::getInstance()->setStorePath((scratch / "settings.plist").string());
+  engine::FileUtils::getInstance()->setWritablePath(scratch / "writable");
+  engine::Settings::getInstance()->setStorePath(scratch / "settings.plist");
   ready = true;
 }
 

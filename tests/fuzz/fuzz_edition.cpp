@@ -5,28 +5,11 @@
 #include <string_view>
 
 #include "FuzzTargets.h"
+#include "edition/EditionContentKeys.h"
 #include "edition/EditionProtocol.h"
 #include "engine/base/Log.h"
 
 namespace {
-
-constexpr const char* kContentKeys[] = {"ResponseBrandKey",
-                                        "ResponseBrandType",
-                                        "CreateDate",
-                                        "Website",
-                                        "Phone1",
-                                        "Phone2",
-                                        "Phone3",
-                                        "Address",
-                                        "Ads",
-                                        "Text",
-                                        "YourWish",
-                                        "Sign",
-                                        "Title",
-                                        "NameChilcare",
-                                        "ErrorText",
-                                        "UpdateDate",
-                                        "Photos"};
 
 void checkPhotos(std::string_view text) {
   int count = -1;
@@ -44,8 +27,8 @@ int fuzzEdition(const std::uint8_t* data, std::size_t size) {
   checkPhotos(std::string_view(body.data(), body.size()));
   if (auto edition = EditionProtocol::parseEdition(body, [] { return -3600; })) {
     const engine::ValueMap& content = edition->content;
-    if (content.size() != std::size(kContentKeys)) __builtin_trap();
-    for (const char* key : kContentKeys) {
+    if (content.size() != std::size(editiontest::kEditionContentKeys)) __builtin_trap();
+    for (const char* key : editiontest::kEditionContentKeys) {
       if (!content.contains(key)) __builtin_trap();
     }
     if (content.at("ResponseBrandKey").asString().empty() ||

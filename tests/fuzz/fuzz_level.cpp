@@ -3,8 +3,6 @@
 // a category's levels plist for the main menu, the menu catalogue, a levels plist for the level menu of
 // its category, a category's groups for the sub-category picker), the rest is its content. Every part the
 // play screen keeps must rest and belong within the child's reach; the screens must never crash.
-#include <unistd.h>
-
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -27,17 +25,14 @@
 #include "puzzle/PuzzleStartLayer.h"
 #include "shell/GameApplication.h"
 #include "shell/SceneParametrs.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
 // The fuzzed file goes into a folder searched before the sample pack.
 const std::string& overrideFolder() {
-  static const std::string folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mossberry-fuzz-XXXXXX").string();
-    const char* made = ::mkdtemp(pattern.data());
-    return made ? std::string(made) + "/" : std::string("/tmp/");
-  }();
-  return folder;
+  static const testsupport::TemporaryFolder folder;
+  return folder.path();
 }
 
 void prepareEngine() {

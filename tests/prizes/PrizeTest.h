@@ -10,12 +10,12 @@
 #include "engine/base/Random.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
-#include "engine/platform/TempDir.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/GameDriver.h"
 #include "prizes/CarModelClass.h"
 #include "prizes/PrizeDraw.h"
 #include "support/SamplePackTest.h"
+#include "support/TemporaryFolder.h"
 
 // The prize cars on the sample pack, the clock fixed at kNow, the random sequence seeded, and a
 // model list of the test's choosing when it asks for one.

@@ -7,13 +7,14 @@
 #include "engine/base/Value.h"
 #include "engine/platform/Image.h"
 #include "engine/platform/Plist.h"
-#include "engine/platform/TempDir.h"
+#include "support/TemporaryFolder.h"
 
 namespace shelltest {
 
 // Writes "hd/buttons/Buttons.plist" and its texture below `folder`: every frame the picture-button
 // kinds name, each 60 x 45, except those in `left out`.
-inline void writeButtonSheet(const TempDir& folder, const std::vector<std::string>& leftOut = {}) {
+inline void writeButtonSheet(const testsupport::TemporaryFolder& folder,
+                             const std::vector<std::string>& leftOut = {}) {
   const char* names[] = {"Right_0.png",    "Right_1.png",        "Left_0.png",   "Left_1.png",
                          "btnExit.png",    "btnExitPressed.png", "Exit2_0.png",  "Exit2_1.png",
                          "Settings_0.png", "Settings_1.png",     "Replay_0.png", "Replay_1.png",
@@ -28,7 +29,7 @@ inline void writeButtonSheet(const TempDir& folder, const std::vector<std::strin
     x += 60;
   }
   engine::ValueMap sheet{{"frames", frames}, {"metadata", engine::ValueMap{{"format", 0}}}};
-  folder.put("hd/buttons/Buttons.plist", engine::Plist::serialize(engine::Value(sheet)));
+  folder.write("hd/buttons/Buttons.plist", engine::Plist::serialize(engine::Value(sheet)));
   std::vector<std::uint8_t> rgba(1200 * 45 * 4, 180);
   engine::Image::writePng(folder / "hd/buttons/Buttons.png", rgba, 1200, 45);
 }

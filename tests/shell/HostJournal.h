@@ -1,22 +1,21 @@
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "shell/HostJvm.h"
+#include "support/TemporaryFolder.h"
 
 // The desktop host of a test program writes every call it receives to one file, a line each
 // ("method<TAB>argument"). Register the VM once per program with `startHostWithJournal()`.
 namespace shelltest {
 
+// The journal lives in the program's own folder, removed when the program ends.
 inline const std::string& hostJournalPath() {
-  static const std::string path =
-      (std::filesystem::temp_directory_path() / ("mossberry-host-journal-" + std::to_string(getpid())))
-          .string();
+  static const testsupport::TemporaryFolder folder;
+  static const std::string path = folder / "host-journal.txt";
   return path;
 }
 

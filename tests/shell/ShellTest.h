@@ -12,8 +12,9 @@
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
-#include "shell/TemporaryFolder.h"
 #include "support/EngineTest.h"
+#include "support/PlistDocument.h"
+#include "support/TemporaryFolder.h"
 
 // A clean engine whose assets, writable folder and settings store live in a fresh temporary folder,
 // with the wall clock frozen at `kNow`.
@@ -62,5 +63,5 @@ class ShellTest : public testsupport::EngineTest {
     return body + "</dict>";
   }
 
-  TemporaryFolder folder_;
+  testsupport::TemporaryFolder folder_;
 };

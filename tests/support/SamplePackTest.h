@@ -17,8 +17,8 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "shell/GameApplication.h"
-#include "shell/TemporaryFolder.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryFolder.h"
 
 // A clean engine on the sample asset pack, with a fixture folder searched before it for the files a
 // test writes itself, and the writable folder and the settings store in a fresh temporary folder.
@@ -96,5 +96,5 @@ class SamplePackTest : public testsupport::EngineTest {
     return file;
   }
 
-  TemporaryFolder fixture_;
+  testsupport::TemporaryFolder fixture_;
 };

@@ -37,12 +37,13 @@ SpriteSheet::Packed SpriteSheet::pack(const std::string& textureFileName) const 
     return frames_[a].picture.height() > frames_[b].picture.height();
   });
   long area = 0;
-  int widest = 1;
+  int widest = 1, row = 0;
   for (const Frame& frame : frames_) {
     area += static_cast<long>(frame.picture.width() + kGap) * (frame.picture.height() + kGap);
     widest = std::max(widest, frame.picture.width() + kGap);
+    row += frame.picture.width() + kGap;
   }
-  int sheetWidth = std::max(widest, static_cast<int>(std::ceil(std::sqrt(area * 1.15))));
+  int sheetWidth = oneRow_ ? row : std::max(widest, static_cast<int>(std::ceil(std::sqrt(area * 1.15))));
   sheetWidth = (sheetWidth + 3) / 4 * 4;
 
   struct Place {

@@ -20,6 +20,9 @@ class SpriteSheet {
  public:
   void add(std::string name, Picture picture);
   bool empty() const { return frames_.empty(); }
+  // Lays the frames side by side in one shelf, so the texture is no taller than its tallest frame
+  // (a screen that places a picture by its sheet's texture height needs that).
+  void packInOneRow() { oneRow_ = true; }
 
   struct Packed {
     Picture texture;
@@ -34,6 +37,7 @@ class SpriteSheet {
     Picture picture;
   };
   std::vector<Frame> frames_;
+  bool oneRow_ = false;
 };
 
 }  // namespace assets

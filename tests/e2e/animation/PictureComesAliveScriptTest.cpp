@@ -12,12 +12,12 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Image.h"
-#include "engine/platform/TempDir.h"
 #include "puzzle/PuzzleStartLayer.h"
 #include "support/MainMenuLevels.h"
 #include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 #include "support/SamplePackTest.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ class PictureComesAlive : public SamplePackTest, public ::testing::WithParamInte
     return boxes;
   }
 
-  TempDir folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_P(PictureComesAlive, TheFinishedPictureMovesAndTheBalloonsRiseWithACleanLog) {
@@ -128,21 +128,22 @@ TEST_P(PictureComesAlive, TheFinishedPictureMovesAndTheBalloonsRiseWithACleanLog
       << "the generated sample pack has no menu.plist";
   std::vector<SceneParametrs> levels = testsupport::mainMenuLevels();
   const auto index = static_cast<std::size_t>(GetParam());
-  if (index >= levels.size()) GTEST_SKIP() << "the sample pack has " << levels.size() << " levels";
+  ASSERT_LT(index, levels.size()) << "the sample pack has only " << levels.size() << " levels";
   const SceneParametrs target = levels[index];
-  std::string file = folder_.put("play.txt", scriptFor(target, GetParam()));
+  std::string file = folder_.write("play.txt", scriptFor(target, GetParam()));
   ASSERT_EQ(testsupport::runProgram(MOSSBERRY_PROGRAM,
                                     {"--headless", "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
                                      folder_ / "data", "--script", file},
                                     folder_ / "stderr.txt"),
             0)
-      << TempDir::slurp(folder_ / "stderr.txt");
+      << testsupport::fileText(folder_ / "stderr.txt");
 
   rapidjson::Document before = readDump("a.json");
   rapidjson::Document after = readDump("b.json");
   std::optional<Box> picture = pictureBox(after);
   ASSERT_TRUE(picture) << target.levelName << ": no finished picture on the play screen";
-  EXPECT_NE(TempDir::slurp(folder_ / "b.json").find(target.levelName + "complete.png"), std::string::npos)
+  EXPECT_NE(testsupport::fileText(folder_ / "b.json").find(target.levelName + "complete.png"),
+            std::string::npos)
       << target.levelName << " was not the level played";
   std::size_t animations = 0;
   for (const rapidjson::Value* node : allNodes(after)) animations += isKind(*node, "CustomAnimation") ? 1 : 0;
@@ -177,7 +178,7 @@ TEST_P(PictureComesAlive, TheFinishedPictureMovesAndTheBalloonsRiseWithACleanLog
   EXPECT_GT(changed, compared / 500) << target.levelName << ": " << changed << " of " << compared
                                      << " pixels changed";
 
-  const std::string log = TempDir::slurp(folder_ / "log.txt");
+  const std::string log = testsupport::fileText(folder_ / "log.txt");
   for (const char* fault : {"skipped", "no sprite frame", "no picture", "stops:", "has no", "without its end",
                             "no finished picture", "no background picture"}) {
     EXPECT_EQ(log.find(fault), std::string::npos) << target.levelName << ": " << fault << "\n" << log;

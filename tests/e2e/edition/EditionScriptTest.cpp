@@ -83,7 +83,7 @@ class EditionScriptTest : public ::testing::Test {
     return document.IsObject() && document.HasMember("scene") && has(document["scene"], kind, tag);
   }
 
-  TemporaryFolder folder_;
+  testsupport::TemporaryFolder folder_;
   FakeEditionServer server;
 };
 

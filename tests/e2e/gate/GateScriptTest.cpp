@@ -2,7 +2,6 @@
 
 #include <stdlib.h>
 
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -10,9 +9,10 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/platform/TempDir.h"
 #include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
+#include "support/SceneDumpNodes.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -52,31 +52,19 @@ class GateScriptTest : public ::testing::Test {
   }
 
   void play(const std::string& name, const std::string& script) {
-    const std::string file = folder_.put(name + ".txt", script);
+    const std::string file = folder_.write(name + ".txt", script);
     const int exitCode =
         testsupport::runProgram(MOSSBERRY_PROGRAM,
                                 {"--headless", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
                                  folder_ / (name + "-data"), "--clock", "1800000000", "--script", file},
                                 folder_ / (name + "-stderr.txt"));
-    ASSERT_EQ(exitCode, 0) << TempDir::slurp(folder_ / (name + "-stderr.txt"));
+    ASSERT_EQ(exitCode, 0) << testsupport::fileText(folder_ / (name + "-stderr.txt"));
   }
 
   rapidjson::Document dump(const std::string& file) { return testsupport::readJsonFile(folder_ / file); }
 
-  // Depth first, the first node that matches.
-  static const rapidjson::Value* find(const rapidjson::Value& node,
-                                      const std::function<bool(const rapidjson::Value&)>& matches) {
-    if (!node.IsObject()) return nullptr;
-    if (matches(node)) return &node;
-    if (node.HasMember("children")) {
-      for (const auto& child : node["children"].GetArray()) {
-        if (const rapidjson::Value* found = find(child, matches)) return found;
-      }
-    }
-    return nullptr;
-  }
   static const rapidjson::Value* findKind(const rapidjson::Value& root, const std::string& kind) {
-    return find(root, [&](const rapidjson::Value& n) {
+    return testsupport::firstNode(root, [&](const rapidjson::Value& n) {
       return n.HasMember("kind") && kind == n["kind"].GetString();
     });
   }
@@ -87,21 +75,9 @@ class GateScriptTest : public ::testing::Test {
     }
     return nullptr;
   }
-  // The sum asked by the question label of the gate ("7 + 6 = ").
-  static std::optional<int> askedSum(const rapidjson::Value& gate) {
-    const rapidjson::Value* label = find(gate, [](const rapidjson::Value& n) {
-      return n.HasMember("text") && std::string(n["text"].GetString()).find(" + ") != std::string::npos;
-    });
-    int first = 0;
-    int second = 0;
-    if (!label || std::sscanf(label->operator[]("text").GetString(), "%d + %d = ", &first, &second) != 2) {
-      return std::nullopt;
-    }
-    return first + second;
-  }
   std::vector<std::string> storePagesAsked() {
     std::vector<std::string> calls;
-    const std::string journal = TempDir::slurp(folder_ / "journal.txt");
+    const std::string journal = testsupport::fileText(folder_ / "journal.txt");
     std::size_t start = 0;
     while (start < journal.size()) {
       std::size_t end = journal.find('\n', start);
@@ -126,7 +102,7 @@ class GateScriptTest : public ::testing::Test {
     const rapidjson::Value* menu = settingsMenu(*screen);
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE((*menu)["paused"].GetBool()) << "the gate pauses the settings menu";
-    const std::optional<int> sum = askedSum(*gate);
+    const std::optional<int> sum = testsupport::gateQuestionSum(*gate);
     ASSERT_TRUE(sum.has_value());
     ASSERT_GE(*sum, 11);
     ASSERT_LE(*sum, 18);
@@ -140,7 +116,7 @@ class GateScriptTest : public ::testing::Test {
     ASSERT_TRUE(again.IsObject() && again.HasMember("scene"));
     const rapidjson::Value* sameGate = findKind(again["scene"], "SolveEquationWindow");
     ASSERT_NE(sameGate, nullptr);
-    EXPECT_EQ(askedSum(*sameGate), sum) << "both runs ask the same question";
+    EXPECT_EQ(testsupport::gateQuestionSum(*sameGate), sum) << "both runs ask the same question";
 
     rapidjson::Document after = dump("answer-after.json");
     ASSERT_TRUE(after.IsObject() && after.HasMember("scene"));
@@ -150,7 +126,7 @@ class GateScriptTest : public ::testing::Test {
     EXPECT_FALSE((*settingsMenu(*afterScreen))["paused"].GetBool()) << "the settings menu is back";
   }
 
-  TempDir folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(GateScriptTest, TheRightAnswerOpensTheGameStorePageOnce) {

@@ -10,10 +10,10 @@
 #include <rapidjson/document.h>
 
 #include "engine/platform/Image.h"
-#include "engine/platform/TempDir.h"
 #include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 #include "support/SceneDumpNodes.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -25,14 +25,14 @@ using testsupport::nodesOfKind;
 class LevelMenusScriptTest : public ::testing::Test {
  protected:
   int runOpen(const std::string& screen, const std::string& script, std::vector<std::string> more = {}) {
-    const std::string file = folder_.put("script.txt", script);
+    const std::string file = folder_.write("script.txt", script);
     std::vector<std::string> arguments = {
         "--headless",     "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
         folder_ / "data", "--open",    screen,     "--script",           file};
     arguments.insert(arguments.end(), more.begin(), more.end());
     return testsupport::runProgram(MOSSBERRY_PROGRAM, arguments, folder_ / "stderr.txt");
   }
-  std::string errors() const { return TempDir::slurp(folder_ / "stderr.txt"); }
+  std::string errors() const { return testsupport::fileText(folder_ / "stderr.txt"); }
 
   rapidjson::Document readDump(const std::string& name) const {
     return testsupport::readJsonFile(folder_ / name);
@@ -42,7 +42,7 @@ class LevelMenusScriptTest : public ::testing::Test {
     testsupport::expectPictureOfSize(folder_ / name, 852, 640);
   }
 
-  TempDir folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(LevelMenusScriptTest, TheLevelMenuOpensAfterItsOffsetAndATapPlaysTheCentreLevel) {

@@ -11,7 +11,6 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/platform/TempDir.h"
 #include "prizes/PrizeTest.h"
 #include "puzzle/HelloWorld.h"
 #include "puzzle/PuzzleStartLayer.h"
@@ -21,6 +20,7 @@
 #include "support/ProgramRun.h"
 #include "support/SamplePackTest.h"
 #include "support/SceneDumpNodes.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ class MainRoadScriptTest : public SamplePackTest {
   enum class DataFolder { Absolute, RelativeToTheWorkingDirectory };
 
   int runScript(const std::string& script, DataFolder data = DataFolder::Absolute) {
-    std::string file = folder_.put("road.txt", script);
+    std::string file = folder_.write("road.txt", script);
     const bool relative = data == DataFolder::RelativeToTheWorkingDirectory;
     return testsupport::runProgram(MOSSBERRY_PROGRAM,
                                    {"--headless", "--no-host", "--assets", MOSSBERRY_ASSETS_DIR, "--data",
@@ -131,7 +131,7 @@ class MainRoadScriptTest : public SamplePackTest {
     return count;
   }
 
-  TempDir folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(MainRoadScriptTest, OnePictureLeadsBackToTheMenuWithTheNextLevelInTheMiddle) {
@@ -139,7 +139,7 @@ TEST_F(MainRoadScriptTest, OnePictureLeadsBackToTheMenuWithTheNextLevelInTheMidd
   std::vector<SceneParametrs> played = playPictures(1, script);
   ASSERT_GT(solveLines(played[0]).size(), 0u);
   SceneParametrs next = centreLevel(played[0].mainOffset, played[0].levelOffset);
-  ASSERT_EQ(runScript(script), 0) << TempDir::slurp(folder_ / "stderr.txt");
+  ASSERT_EQ(runScript(script), 0) << testsupport::fileText(folder_ / "stderr.txt");
 
   rapidjson::Document logo = readDump("logo.json");
   EXPECT_EQ(nodesOfKind(logo, "LoadScreen").size(), 1u);
@@ -162,7 +162,7 @@ TEST_F(MainRoadScriptTest, OnePictureLeadsBackToTheMenuWithTheNextLevelInTheMidd
 TEST_F(MainRoadScriptTest, FivePicturesInARowOpenTheGiftBoxOnceAtTheFifth) {
   std::string script;
   std::vector<SceneParametrs> played = playPictures(5, script);
-  ASSERT_EQ(runScript(script), 0) << TempDir::slurp(folder_ / "stderr.txt");
+  ASSERT_EQ(runScript(script), 0) << testsupport::fileText(folder_ / "stderr.txt");
   for (int k = 1; k <= 4; ++k) {
     expectMenuCentredOn("after" + std::to_string(k) + ".json", played[static_cast<std::size_t>(k)]);
   }
@@ -184,7 +184,7 @@ TEST_F(MainRoadScriptTest, FivePicturesInARowOpenTheGiftBoxOnceAtTheFifth) {
 
 // After the fifth picture: nine taps unwrap the car, the reveal and the loading screen lead to the
 // collection, and its back button to the main menu. `stem` names the dumps and shots.
-std::string prizeRoadLines(const TempDir& folder, const std::string& stem) {
+std::string prizeRoadLines(const testsupport::TemporaryFolder& folder, const std::string& stem) {
   std::string lines;
   for (int tear = 1; tear <= 7; ++tear) lines += "tap 426 320\nwait 0.1\n";
   lines += "shot " + (folder / (stem + "-jump.png")) + "\nwait 0.6\ntap 426 320\nwait 0.6\ntap 426 320\n";
@@ -203,7 +203,7 @@ class PrizeRoadScriptTest : public MainRoadScriptTest {
     std::string script;
     playPictures(5, script, false);
     script += prizeRoadLines(folder_, stem);
-    ASSERT_EQ(runScript(script, data), 0) << TempDir::slurp(folder_ / "stderr.txt");
+    ASSERT_EQ(runScript(script, data), 0) << testsupport::fileText(folder_ / "stderr.txt");
   }
   // model/code of every stored car.
   std::vector<std::string> storedCars() const {

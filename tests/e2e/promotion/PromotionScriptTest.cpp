@@ -6,16 +6,16 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "engine/platform/Image.h"
-#include "engine/platform/TempDir.h"
 #include "shell/AdDownloader.h"
 #include "support/FakeContentServer.h"
 #include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
+#include "support/SceneDumpNodes.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ class PromotionScriptTest : public ::testing::Test {
     const int code = testsupport::runProgram(
         MOSSBERRY_PROGRAM,
         {"--headless", "--assets", MOSSBERRY_ASSETS_DIR, "--data", folder_ / "data", "--clock", kClock,
-         "--content-server", server_.root(), "--script", folder_.put("run.txt", script)},
+         "--content-server", server_.root(), "--script", folder_.write("run.txt", script)},
         folder_ / "stderr.txt");
     unsetenv("JAVA_TOOL_OPTIONS");
     unsetenv("ASAN_OPTIONS");
@@ -69,42 +69,27 @@ class PromotionScriptTest : public ::testing::Test {
   rapidjson::Document readDump(const std::string& name) const {
     return testsupport::readJsonFile(folder_ / name);
   }
-  // The first node with `tag` below `node`, depth first.
-  static const rapidjson::Value* findTag(const rapidjson::Value& node, int tag) {
-    if (!node.IsObject()) return nullptr;
-    if (node.HasMember("tag") && node["tag"].GetInt() == tag) return &node;
-    if (!node.HasMember("children")) return nullptr;
-    for (const auto& child : node["children"].GetArray()) {
-      if (const rapidjson::Value* found = findTag(child, tag)) return found;
-    }
-    return nullptr;
-  }
   // The picture file the promotional item shows, as the dump names it.
   std::string promotionPicture(const std::string& dumpName) const {
     rapidjson::Document dump = readDump(dumpName);
-    const rapidjson::Value* item = findTag(dump["scene"], 25);
+    const rapidjson::Value* item =
+        testsupport::firstNode(dump["scene"], [](const rapidjson::Value& n) { return hasTag(n, 25); });
     if (!item) return "no promotional item";
-    std::string picture;
-    findTexture(*item, picture);
-    return picture;
+    const rapidjson::Value* picture =
+        testsupport::firstNode(*item, [](const rapidjson::Value& n) { return n.HasMember("texture"); });
+    return picture ? (*picture)["texture"].GetString() : "";
   }
-  static void findTexture(const rapidjson::Value& node, std::string& picture) {
-    if (!picture.empty() || !node.IsObject()) return;
-    if (node.HasMember("texture")) picture = node["texture"].GetString();
-    if (!node.HasMember("children")) return;
-    for (const auto& child : node["children"].GetArray()) findTexture(child, picture);
+  static bool hasTag(const rapidjson::Value& node, int tag) {
+    return node.HasMember("tag") && node["tag"].GetInt() == tag;
   }
   // The gate's question ("7 + 6 = ") from a dump, and its sum.
   int gateSum(const std::string& dumpName) const {
-    const std::string text = TempDir::slurp(folder_ / dumpName);
-    std::smatch match;
-    if (!std::regex_search(text, match, std::regex(R"("text":\s*"(\d+) \+ (\d+) = ")"))) return -1;
-    return std::stoi(match[1]) + std::stoi(match[2]);
+    return testsupport::gateQuestionSum(readDump(dumpName)["scene"]).value_or(-1);
   }
   // The links the host was asked to open, one journal line each.
   std::vector<std::string> linksOpened() const {
     std::vector<std::string> lines;
-    std::string text = TempDir::slurp(folder_ / "journal.txt");
+    std::string text = testsupport::fileText(folder_ / "journal.txt");
     for (std::size_t start = 0; start < text.size();) {
       const std::size_t end = std::min(text.find('\n', start), text.size());
       if (text.compare(start, 7, "openUrl") == 0) lines.push_back(text.substr(start, end - start));
@@ -139,11 +124,11 @@ class PromotionScriptTest : public ::testing::Test {
   }
 
   FakeContentServer server_;
-  TempDir folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(PromotionScriptTest, ThePromotionsTakeTurnsAndTheirLinkOpensOnlyBehindTheGate) {
-  ASSERT_EQ(run(toThePromotion()), 0) << TempDir::slurp(folder_ / "stderr.txt");
+  ASSERT_EQ(run(toThePromotion()), 0) << testsupport::fileText(folder_ / "stderr.txt");
   const std::string first = promotionPicture("menu.json");
   const std::string second = promotionPicture("changed.json");
   EXPECT_TRUE(first.ends_with("red.png") || first.ends_with("blue.png")) << first;
@@ -164,7 +149,7 @@ TEST_F(PromotionScriptTest, ThePromotionsTakeTurnsAndTheirLinkOpensOnlyBehindThe
   ASSERT_EQ(run(toThePromotion() + keys(sum) + "shot " + (folder_ / "answered.png") +
                 "\ntap 426 40\nwait 1\ndump " + (folder_ / "prizes.json") + "\n"),
             0);
-  const std::string prizes = TempDir::slurp(folder_ / "prizes.json");
+  const std::string prizes = testsupport::fileText(folder_ / "prizes.json");
   EXPECT_TRUE(prizes.find("\"LoadPrize\"") != std::string::npos ||
               prizes.find("\"NewReceivedPrizeScene\"") != std::string::npos)
       << prizes.substr(0, 400);

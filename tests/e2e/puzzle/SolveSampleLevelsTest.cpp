@@ -8,7 +8,6 @@
 #include "engine/core/Director.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/TempDir.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -18,6 +17,7 @@
 #include "shell/MusicPlistParser.h"
 #include "support/EngineTest.h"
 #include "support/MainMenuLevels.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ class SolveSampleLevels : public testsupport::EngineTest {
     return screen->checkIsPuzzleDone();
   }
 
-  TempDir data_;
+  testsupport::TemporaryFolder data_;
   engine::GameDriver driver_;
 };
 

@@ -12,10 +12,10 @@
 #include <rapidjson/document.h>
 
 #include "engine/platform/Image.h"
-#include "engine/platform/TempDir.h"
 #include "support/ProgramOutput.h"
 #include "support/ProgramRun.h"
 #include "support/SceneDumpNodes.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ class WidgetsScriptTest : public ::testing::Test {
   void play(const std::string& screen, std::string script) {
     for (std::size_t at = script.find("%/"); at != std::string::npos; at = script.find("%/"))
       script.replace(at, 2, folder_ / "");
-    const std::string file = folder_.put(screen + ".txt", script);
+    const std::string file = folder_.write(screen + ".txt", script);
     const int exitCode =
         testsupport::runProgram(MOSSBERRY_PROGRAM,
                                 {"--headless", "--assets", MOSSBERRY_ASSETS_DIR, "--data", folder_ / "data",
                                  "--clock", "1800000000", "--open", screen, "--script", file},
                                 folder_ / "stderr.txt");
-    ASSERT_EQ(exitCode, 0) << TempDir::slurp(folder_ / "stderr.txt");
+    ASSERT_EQ(exitCode, 0) << testsupport::fileText(folder_ / "stderr.txt");
   }
 
   rapidjson::Document dump(const std::string& name) const {
@@ -53,7 +53,7 @@ class WidgetsScriptTest : public ::testing::Test {
   }
   std::vector<std::string> linesWith(const std::string& file, const std::string& fragment) const {
     std::vector<std::string> lines;
-    const std::string text = TempDir::slurp(folder_ / file);
+    const std::string text = testsupport::fileText(folder_ / file);
     std::size_t start = 0;
     while (start < text.size()) {
       std::size_t end = text.find('\n', start);
@@ -85,7 +85,7 @@ class WidgetsScriptTest : public ::testing::Test {
     return node["box"]["y"].GetFloat() + node["box"]["height"].GetFloat() / 2;
   }
 
-  TempDir folder_;
+  testsupport::TemporaryFolder folder_;
 };
 
 TEST_F(WidgetsScriptTest, TheBannerAnimatesFlipsOnTheFirstTapAndOpensStorePageFourOnTheSecond) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "edition/EditionContentKeys.h"
 #include "edition/EditionProtocol.h"
 #include "edition/EditionTest.h"
 #include "shell/CaseName.h"
@@ -173,25 +174,8 @@ TEST(EditionReply, AllSeventeenKeysAreWrittenNullMissingAndNonTextReadAsEmpty) {
   auto edition = EditionProtocol::parseEdition(bytes(body), {});
   ASSERT_TRUE(edition.has_value());
   const engine::ValueMap& content = edition->content;
-  const char* keys[] = {"ResponseBrandKey",
-                        "ResponseBrandType",
-                        "CreateDate",
-                        "Website",
-                        "Phone1",
-                        "Phone2",
-                        "Phone3",
-                        "Address",
-                        "Ads",
-                        "Text",
-                        "YourWish",
-                        "Sign",
-                        "Title",
-                        "NameChilcare",
-                        "ErrorText",
-                        "UpdateDate",
-                        "Photos"};
-  EXPECT_EQ(content.size(), std::size(keys));
-  for (const char* key : keys) EXPECT_TRUE(content.contains(key)) << key;
+  EXPECT_EQ(content.size(), std::size(editiontest::kEditionContentKeys));
+  for (const char* key : editiontest::kEditionContentKeys) EXPECT_TRUE(content.contains(key)) << key;
   EXPECT_FALSE(content.contains("Adress"));
   EXPECT_EQ(content.at("Address").asString(), "1 Pond Lane");
   EXPECT_EQ(content.at("Website").asString(), "");

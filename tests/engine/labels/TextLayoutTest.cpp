@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/FontCache.h"
 #include "engine/scene/TextLayout.h"
+#include "support/TemporaryFolder.h"
 
 using namespace engine;
 
@@ -188,9 +188,9 @@ TEST_F(TextLayoutTest, Utf8IsDecodedAndMalformedBytesBecomeReplacements) {
 }
 
 TEST_F(TextLayoutTest, SystemNamesAndUnusableFontFilesUseTheBundledFont) {
-  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "labels_fonts";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "broken.ttf") << "not a font";
+  const testsupport::TemporaryFolder folder;
+  const std::filesystem::path dir = folder.path();
+  folder.write("broken.ttf", "not a font");
   const std::string bundled = FontCache::bundledFontPath();
   struct Case {
     std::string name;

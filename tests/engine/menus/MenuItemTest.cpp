@@ -10,6 +10,7 @@
 #include "engine/scene/MenuItemSprite.h"
 #include "engine/scene/MenuItemToggle.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryFolder.h"
 
 using namespace engine;
 
@@ -154,7 +155,8 @@ TEST_F(MenuItemTest, ALabelItemZoomsWhileSelectedAndGreysWhileDisabled) {
 namespace {
 
 TEST_F(MenuItemTest, AnImageItemLoadsItsPicturesAndSurvivesAMissingOne) {
-  const std::string path = ::testing::TempDir() + "menus_key.png";
+  const testsupport::TemporaryFolder folder;
+  const std::string path = folder / "menus_key.png";
   std::vector<std::uint8_t> rgba(40 * 30 * 4, 255);
   ASSERT_TRUE(Image::writePng(path, rgba, 40, 30));
   MenuItemImage* item = MenuItemImage::create(path, "no/such/key_pressed.png");

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "TempDir.h"
+#include "support/TemporaryFolder.h"
 
 using engine::DiskFile;
 
@@ -20,12 +20,12 @@ std::string pictureNameOf(std::size_t length) {
 class DiskFileNameLength : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(DiskFileNameLength, AnyNameThatFitsIsWrittenAndNoTemporaryStays) {
-  TempDir dir;
+  testsupport::TemporaryFolder dir;
   const std::string path = dir / pictureNameOf(GetParam());
   std::string error;
   EXPECT_TRUE(DiskFile::writeAtomically(path, "picture", error)) << error;
   EXPECT_TRUE(DiskFile::writeAtomically(path, "picture 2", error)) << error;  // replacing it too
-  EXPECT_EQ(TempDir::slurp(path), "picture 2");
+  EXPECT_EQ(testsupport::fileText(path), "picture 2");
   EXPECT_EQ(dir.entryCount(), 1u);
 }
 
@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Lengths, DiskFileNameLength,
                          [](const auto& info) { return std::to_string(info.param); });
 
 TEST(DiskFileNames, ANameOverTheLimitFailsWithTheReasonAndLeavesNothing) {
-  TempDir dir;
+  testsupport::TemporaryFolder dir;
   std::string error;
   EXPECT_FALSE(DiskFile::writeAtomically(dir / pictureNameOf(kNameMax + 1), "picture", error));
   EXPECT_NE(error, "");
@@ -44,11 +44,11 @@ TEST(DiskFileNames, ANameOverTheLimitFailsWithTheReasonAndLeavesNothing) {
 // A write of a long name killed half-way leaves a temporary under the shortened name; a clean-up for
 // that name finds it, and leaves another long name's alone.
 TEST(DiskFileNames, TheAbandonedTemporaryOfALongNameIsFoundByThatName) {
-  TempDir dir;
+  testsupport::TemporaryFolder dir;
   const std::string name = pictureNameOf(kNameMax);
   const std::string stem = name.substr(0, kNameMax - 12);
-  dir.put("." + stem + ".tmp.Qw3rTy", "half a picture");
-  dir.put("." + std::string(kNameMax - 12, 'b') + ".tmp.Qw3rTy", "another name's");
+  dir.write("." + stem + ".tmp.Qw3rTy", "half a picture");
+  dir.write("." + std::string(kNameMax - 12, 'b') + ".tmp.Qw3rTy", "another name's");
   EXPECT_EQ(DiskFile::removeAbandonedTemporaries(dir.path(), name), 1);
   EXPECT_EQ(dir.entryCount(), 1u);
   EXPECT_EQ(DiskFile::removeAbandonedTemporaries(dir.path()), 1);

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "engine/base/Log.h"
-#include "engine/platform/TempDir.h"
+#include "support/TemporaryFolder.h"
 
 using engine::FileUtils;
 using engine::LogCapture;
@@ -34,7 +34,7 @@ class FileUtilsFixture : public ::testing::Test {
   static FileUtils* files() { return FileUtils::getInstance(); }
   std::string root() const { return dir / "assets/"; }
   std::string expansion() const { return dir / "expansion/"; }
-  std::string asset(const std::string& relative) { return dir.put("assets/" + relative, relative); }
+  std::string asset(const std::string& relative) { return dir.write("assets/" + relative, relative); }
   std::size_t logLines() const { return LogCapture::lines().size(); }
   // Runs `write` with files limited to 1 KiB, so that a write fails half-way even with root rights.
   template <typename Write>
@@ -54,7 +54,7 @@ class FileUtilsFixture : public ::testing::Test {
     return written;
   }
 
-  TempDir dir;
+  testsupport::TemporaryFolder dir;
 };
 
 }  // namespace
@@ -87,7 +87,7 @@ class FileUtilsLookup : public FileUtilsFixture, public ::testing::WithParamInte
 
 TEST_P(FileUtilsLookup, TriesEachSearchPathThenEachFolderThenTheAssetRoot) {
   const LookupCase& c = GetParam();
-  for (const std::string& file : c.files) dir.put(file, file);
+  for (const std::string& file : c.files) dir.write(file, file);
   std::vector<std::string> paths;
   for (const std::string& path : c.searchPaths) paths.push_back(path == "<expansion>" ? expansion() : path);
   files()->setSearchPaths(paths);
@@ -174,7 +174,7 @@ TEST_F(FileUtilsFixture, TheCacheHoldsUntilAListOrTheRootChangesOrItIsPurged) {
   files()->setSearchResolutionsOrder({"", "hd"});
   EXPECT_EQ(files()->fullPathForFilename("a.png"), rootCopy);
 
-  std::string expansionCopy = dir.put("expansion/a.png", "x");
+  std::string expansionCopy = dir.write("expansion/a.png", "x");
   std::string hdCopy = asset("hd/a.png");
   files()->setSearchResolutionsOrder({"hd", ""});
   EXPECT_EQ(files()->fullPathForFilename("a.png"), hdCopy);  // a new order is a new lookup
@@ -186,7 +186,7 @@ TEST_F(FileUtilsFixture, TheCacheHoldsUntilAListOrTheRootChangesOrItIsPurged) {
   files()->setSearchPaths({expansion()});
   EXPECT_EQ(files()->fullPathForFilename("a.png"), expansionCopy);
 
-  std::string otherRoot = dir.put("other/b.png", "b");
+  std::string otherRoot = dir.write("other/b.png", "b");
   files()->setSearchPaths({});
   files()->setAssetRoot(dir / "other");
   EXPECT_EQ(files()->fullPathForFilename("a.png"), "");
@@ -241,7 +241,7 @@ TEST_F(FileUtilsFixture, WritablePathEndsWithASlashAndIsCreated) {
   EXPECT_EQ(files()->getWritablePath(), dir / "data/writable/");
   EXPECT_TRUE(std::filesystem::is_directory(dir / "data/writable"));
 
-  dir.put("blocker", "a file where the directory should be");
+  dir.write("blocker", "a file where the directory should be");
   files()->setWritablePath(dir / "blocker/sub");
   EXPECT_EQ(files()->getWritablePath(), dir / "blocker/sub/");
   EXPECT_EQ(files()->getWritablePath(), dir / "blocker/sub/");
@@ -267,12 +267,12 @@ TEST_F(FileUtilsFixture, ARelativeWritablePathIsMadeAbsoluteAndItsFilesAreFound)
 // A write killed half-way leaves its temporary file; the first use of the folder in the next run
 // clears every such file and nothing else.
 TEST_F(FileUtilsFixture, TheWritableFolderLosesTheTemporaryFilesOfInterruptedWrites) {
-  dir.put("data/.prizes.plist.tmp.Qw3rTy", "<plist><dict><key>42</key>");
-  dir.put("data/.photo1.jpg.tmp.000aaa", "\xff\xd8");
-  dir.put("data/prizes.plist", "<plist><dict/></plist>");
-  dir.put("data/.hidden.tmp.txt", "kept");
-  dir.put("data/.prizes.plist.tmp.short", "kept: not six characters");
-  dir.put("data/sub/.deep.plist.tmp.Qw3rTy", "kept: only the folder itself is cleared");
+  dir.write("data/.prizes.plist.tmp.Qw3rTy", "<plist><dict><key>42</key>");
+  dir.write("data/.photo1.jpg.tmp.000aaa", "\xff\xd8");
+  dir.write("data/prizes.plist", "<plist><dict/></plist>");
+  dir.write("data/.hidden.tmp.txt", "kept");
+  dir.write("data/.prizes.plist.tmp.short", "kept: not six characters");
+  dir.write("data/sub/.deep.plist.tmp.Qw3rTy", "kept: only the folder itself is cleared");
   files()->setWritablePath(dir / "data");
   EXPECT_EQ(files()->getWritablePath(), dir / "data/");
   EXPECT_FALSE(std::filesystem::exists(dir / "data/.prizes.plist.tmp.Qw3rTy"));
@@ -311,7 +311,7 @@ TEST_F(FileUtilsFixture, PropertyListsAreFoundByNameAndWrittenAtomically) {
   ASSERT_TRUE(files()->writeValueMapToFile(menu, written));
   files()->setSearchResolutionsOrder({"", "hd"});
   EXPECT_EQ(files()->getValueMapFromFile("menu.plist"), menu);
-  dir.put("assets/list.plist", "<plist><array><string>a</string></array></plist>");
+  dir.write("assets/list.plist", "<plist><array><string>a</string></array></plist>");
   EXPECT_EQ(files()->getValueVectorFromFile("list.plist"), engine::ValueVector{Value("a")});
   EXPECT_EQ(logLines(), 0u);
 }
@@ -329,15 +329,15 @@ class FileUtilsFailedWrite : public FileUtilsFixture,
                              public ::testing::WithParamInterface<FailedWriteCase> {};
 
 TEST_P(FileUtilsFailedWrite, ReturnsFalseWithOneLineAndLeavesNothingBehind) {
-  dir.put("dir/inside", "keeps the directory non-empty");
-  dir.put("file", "a file, not a directory");
+  dir.write("dir/inside", "keeps the directory non-empty");
+  dir.write("file", "a file, not a directory");
   std::size_t entries = dir.entryCount();
   std::string target = dir / GetParam().target;
   EXPECT_FALSE(files()->writeStringToFile("data", target));
   EXPECT_EQ(LogCapture::count(target, "FileUtils"), 1u);
   EXPECT_EQ(logLines(), 1u);
   EXPECT_EQ(dir.entryCount(), entries);
-  EXPECT_EQ(TempDir::slurp(dir / "file"), "a file, not a directory");
+  EXPECT_EQ(testsupport::fileText(dir / "file"), "a file, not a directory");
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FileUtilsFailedWrite,
@@ -348,21 +348,21 @@ INSTANTIATE_TEST_SUITE_P(Table, FileUtilsFailedWrite,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FileUtilsFixture, AWriteThatFailsHalfWayLeavesTheOldFile) {
-  std::string path = dir.put("prize.plist", "old content");
+  std::string path = dir.write("prize.plist", "old content");
   bool written =
       underASmallFileSizeLimit([&] { return files()->writeStringToFile(std::string(4096, 'n'), path); });
 
   EXPECT_FALSE(written);
-  EXPECT_EQ(TempDir::slurp(path), "old content");
+  EXPECT_EQ(testsupport::fileText(path), "old content");
   EXPECT_EQ(dir.entryCount(), 1u);
   EXPECT_EQ(LogCapture::count("prize.plist", "FileUtils"), 1u);
 }
 
 TEST_F(FileUtilsFixture, RenameReplacesTheTargetAndRemoveDeletes) {
-  std::string from = dir.put("new.plist", "new");
-  std::string to = dir.put("BrandVersionInfo.plist", "old");
+  std::string from = dir.write("new.plist", "new");
+  std::string to = dir.write("BrandVersionInfo.plist", "old");
   ASSERT_TRUE(files()->renameFile(from, to));
-  EXPECT_EQ(TempDir::slurp(to), "new");
+  EXPECT_EQ(testsupport::fileText(to), "new");
   EXPECT_FALSE(files()->isFileExist(from));
   ASSERT_TRUE(files()->removeFile(to));
   EXPECT_FALSE(files()->isFileExist(to));
@@ -370,11 +370,11 @@ TEST_F(FileUtilsFixture, RenameReplacesTheTargetAndRemoveDeletes) {
 }
 
 TEST_F(FileUtilsFixture, RenamingOrRemovingWhatIsNotThereFailsWithOneLineEach) {
-  std::string target = dir.put("keep.txt", "kept");
+  std::string target = dir.write("keep.txt", "kept");
   EXPECT_FALSE(files()->renameFile(dir / "absent.txt", target));
   EXPECT_FALSE(files()->removeFile(dir / "absent.txt"));
   EXPECT_FALSE(files()->removeFile(dir.path()));
-  EXPECT_EQ(TempDir::slurp(target), "kept");
+  EXPECT_EQ(testsupport::fileText(target), "kept");
   EXPECT_EQ(LogCapture::count("absent.txt", "FileUtils"), 2u);
   EXPECT_EQ(logLines(), 3u);
 }
@@ -382,21 +382,21 @@ TEST_F(FileUtilsFixture, RenamingOrRemovingWhatIsNotThereFailsWithOneLineEach) {
 TEST_F(FileUtilsFixture, CopyGivesAByteCopyAndReplacesAnOlderOne) {
   std::string photo(5000, '\0');  // binary, over several blocks
   for (std::size_t i = 0; i < photo.size(); ++i) photo[i] = static_cast<char>(i * 7);
-  std::string from = dir.put("photo1.jpg", photo);
-  std::string to = dir.put("photo1.jpg.backUp", "an older backup, longer than nothing");
+  std::string from = dir.write("photo1.jpg", photo);
+  std::string to = dir.write("photo1.jpg.backUp", "an older backup, longer than nothing");
   ASSERT_TRUE(files()->copyFile(from, to));
-  EXPECT_EQ(TempDir::slurp(to), photo);
-  EXPECT_EQ(TempDir::slurp(from), photo);
-  ASSERT_TRUE(files()->copyFile(dir.put("empty", ""), to));
-  EXPECT_EQ(TempDir::slurp(to), "");
+  EXPECT_EQ(testsupport::fileText(to), photo);
+  EXPECT_EQ(testsupport::fileText(from), photo);
+  ASSERT_TRUE(files()->copyFile(dir.write("empty", ""), to));
+  EXPECT_EQ(testsupport::fileText(to), "");
   EXPECT_EQ(logLines(), 0u);
 }
 
 TEST_F(FileUtilsFixture, CopyingWhatIsNotThereFailsWithOneLineAndKeepsTheTarget) {
-  std::string to = dir.put("BrandVersionInfo.plist.backUp", "kept");
+  std::string to = dir.write("BrandVersionInfo.plist.backUp", "kept");
   EXPECT_FALSE(files()->copyFile(dir / "absent.plist", to));
   EXPECT_FALSE(files()->copyFile(dir.path(), to));  // a directory is no file to copy
-  EXPECT_EQ(TempDir::slurp(to), "kept");
+  EXPECT_EQ(testsupport::fileText(to), "kept");
   EXPECT_EQ(LogCapture::count("absent.plist", "FileUtils"), 1u);
   EXPECT_EQ(logLines(), 2u);
 }
@@ -404,12 +404,12 @@ TEST_F(FileUtilsFixture, CopyingWhatIsNotThereFailsWithOneLineAndKeepsTheTarget)
 // A copy that fails half-way (the file-size limit) leaves the older target whole: the bytes go to
 // a temporary name first.
 TEST_F(FileUtilsFixture, ACopyThatFailsHalfWayLeavesTheOldTarget) {
-  std::string from = dir.put("photo2.jpg", std::string(4096, 'n'));
-  std::string to = dir.put("photo2.jpg.backUp", "old backup");
+  std::string from = dir.write("photo2.jpg", std::string(4096, 'n'));
+  std::string to = dir.write("photo2.jpg.backUp", "old backup");
   bool copied = underASmallFileSizeLimit([&] { return files()->copyFile(from, to); });
 
   EXPECT_FALSE(copied);
-  EXPECT_EQ(TempDir::slurp(to), "old backup");
+  EXPECT_EQ(testsupport::fileText(to), "old backup");
   EXPECT_EQ(dir.entryCount(), 2u);
 }
 

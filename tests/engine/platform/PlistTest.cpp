@@ -5,23 +5,17 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
-#include "engine/platform/TempDir.h"
+#include "support/PlistDocument.h"
+#include "support/TemporaryFolder.h"
 
 using engine::LogCapture;
 using engine::Plist;
 using engine::Value;
 using engine::ValueMap;
 using engine::ValueVector;
+using testsupport::plistDocument;
 
 namespace {
-
-std::string document(const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
-         "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
-         "<plist version=\"1.0\">\n" +
-         body + "\n</plist>\n";
-}
 
 std::vector<std::string> keysOf(const ValueMap& map) {
   std::vector<std::string> keys;
@@ -63,13 +57,13 @@ class PlistFixture : public ::testing::Test {
  protected:
   void SetUp() override { LogCapture::clear(); }
   std::size_t plistLogLines() const { return LogCapture::lines().size(); }
-  TempDir dir;
+  testsupport::TemporaryFolder dir;
 };
 
 }  // namespace
 
 TEST_F(PlistFixture, ReadsEveryElementTypeKeepingFileOrder) {
-  ValueMap map = Plist::parseMap(document(R"(<dict>
+  ValueMap map = Plist::parseMap(plistDocument(R"(<dict>
     <key>zeta</key><string>z &amp; &lt;z&gt; &#x1F438;</string>
     <key>alpha</key><integer> -12 </integer>
     <key>hex</key><integer>0x1F</integer>
@@ -116,15 +110,15 @@ TEST_F(PlistFixture, ReadsEveryElementTypeKeepingFileOrder) {
 
 TEST_F(PlistFixture, ARepeatedKeyKeepsItsFirstPlaceAndTakesTheLastValue) {
   ValueMap map =
-      Plist::parseMap(document("<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
-                               "<key>a</key><integer>3</integer></dict>"));
+      Plist::parseMap(plistDocument("<dict><key>a</key><integer>1</integer><key>b</key><integer>2</integer>"
+                                    "<key>a</key><integer>3</integer></dict>"));
   EXPECT_EQ(keysOf(map), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ(map.at("a"), Value(3));
 }
 
 TEST_F(PlistFixture, AcceptsABareRootValueAndUtf16Text) {
   EXPECT_EQ(Plist::parseMap("<dict><key>k</key><string>v</string></dict>").at("k"), Value("v"));
-  std::string utf8 = document("<array><string>é</string></array>");
+  std::string utf8 = plistDocument("<array><string>é</string></array>");
   std::string utf16 = "\xFF\xFE";  // little-endian, with its byte order mark
   for (unsigned char c : std::string("<?xml version=\"1.0\" encoding=\"UTF-16\"?><plist><array><string>")) {
     utf16 += static_cast<char>(c);
@@ -171,48 +165,51 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"Truncated", "<plist><dict><key>a</key><string>b", "not well-formed"},
         MalformedCase{"MismatchedTags", "<plist><dict></array></plist>", "not well-formed"},
         MalformedCase{"BinaryJunk", std::string("bplist00\0\x01\x02\xff", 12), "not well-formed"},
-        MalformedCase{"NoValue", document(""), "no value in <plist>"},
-        MalformedCase{"TwoValues", document("<dict/><dict/>"), "more than one value"},
+        MalformedCase{"NoValue", plistDocument(""), "no value in <plist>"},
+        MalformedCase{"TwoValues", plistDocument("<dict/><dict/>"), "more than one value"},
         MalformedCase{"TwoRoots", "<plist><dict/></plist><plist><dict/></plist>", "more than one value"},
-        MalformedCase{"KeyWithoutValueAtEnd", document("<dict><key>a</key></dict>"),
+        MalformedCase{"KeyWithoutValueAtEnd", plistDocument("<dict><key>a</key></dict>"),
                       "key \"a\" has no value"},
-        MalformedCase{"KeyAfterKey", document("<dict><key>a</key><key>b</key><true/></dict>"),
+        MalformedCase{"KeyAfterKey", plistDocument("<dict><key>a</key><key>b</key><true/></dict>"),
                       "has no value"},
-        MalformedCase{"ValueWithoutKey", document("<dict><string>v</string></dict>"),
+        MalformedCase{"ValueWithoutKey", plistDocument("<dict><string>v</string></dict>"),
                       "where a <key> belongs"},
-        MalformedCase{"UnknownElement", document("<dict><key>a</key><thing/></dict>"),
+        MalformedCase{"UnknownElement", plistDocument("<dict><key>a</key><thing/></dict>"),
                       "unknown element <thing>"},
-        MalformedCase{"IntegerNotANumber", document("<dict><key>a</key><integer>12abc</integer></dict>"),
+        MalformedCase{"IntegerNotANumber", plistDocument("<dict><key>a</key><integer>12abc</integer></dict>"),
                       "<integer> holds"},
-        MalformedCase{"IntegerEmpty", document("<dict><key>a</key><integer/></dict>"), "<integer> holds"},
+        MalformedCase{"IntegerEmpty", plistDocument("<dict><key>a</key><integer/></dict>"),
+                      "<integer> holds"},
         MalformedCase{"IntegerTooBig",
-                      document("<dict><key>a</key><integer>9223372036854775808</integer></dict>"),
+                      plistDocument("<dict><key>a</key><integer>9223372036854775808</integer></dict>"),
                       "<integer> holds"},
-        MalformedCase{"IntegerDoubleSign", document("<dict><key>a</key><integer>+-1</integer></dict>"),
+        MalformedCase{"IntegerDoubleSign", plistDocument("<dict><key>a</key><integer>+-1</integer></dict>"),
                       "<integer> holds"},
-        MalformedCase{"RealNotANumber", document("<dict><key>a</key><real>1.2.3</real></dict>"),
+        MalformedCase{"RealNotANumber", plistDocument("<dict><key>a</key><real>1.2.3</real></dict>"),
                       "<real> holds"},
-        MalformedCase{"DataNotBase64", document("<dict><key>a</key><data>!!!!</data></dict>"), "not base64"},
-        MalformedCase{"DataAfterPadding", document("<dict><key>a</key><data>aA==aA</data></dict>"),
+        MalformedCase{"DataNotBase64", plistDocument("<dict><key>a</key><data>!!!!</data></dict>"),
                       "not base64"},
-        MalformedCase{"ElementInsideString", document("<dict><key>a</key><string>x<b/>y</string></dict>"),
+        MalformedCase{"DataAfterPadding", plistDocument("<dict><key>a</key><data>aA==aA</data></dict>"),
+                      "not base64"},
+        MalformedCase{"ElementInsideString",
+                      plistDocument("<dict><key>a</key><string>x<b/>y</string></dict>"),
                       "<b> inside <string>"},
-        MalformedCase{"ElementInsideKey", document("<dict><key>a<i/></key><true/></dict>"),
+        MalformedCase{"ElementInsideKey", plistDocument("<dict><key>a<i/></key><true/></dict>"),
                       "<i> inside <key>"},
-        MalformedCase{"TextInsideDict", document("<dict>loose<key>a</key><true/></dict>"),
+        MalformedCase{"TextInsideDict", plistDocument("<dict>loose<key>a</key><true/></dict>"),
                       "text inside <dict>"},
-        MalformedCase{"TextInsideArray", document("<array>loose</array>"), "text inside <array>"},
-        MalformedCase{"RootIsAnArray", document("<array><true/></array>"),
+        MalformedCase{"TextInsideArray", plistDocument("<array>loose</array>"), "text inside <array>"},
+        MalformedCase{"RootIsAnArray", plistDocument("<array><true/></array>"),
                       "holds an array, not a dictionary"},
-        MalformedCase{"RootIsAString", document("<string>x</string>"), "holds a single value"},
+        MalformedCase{"RootIsAString", plistDocument("<string>x</string>"), "holds a single value"},
         MalformedCase{"DeepInsideADict",
-                      document("<dict><key>a</key>" + nestedArrays(Plist::kMaxDepth) + "</dict>"),
+                      plistDocument("<dict><key>a</key>" + nestedArrays(Plist::kMaxDepth) + "</dict>"),
                       "nested deeper than"},
-        MalformedCase{"VeryDeep", document(nestedArrays(200000)), "nested deeper than"}),
+        MalformedCase{"VeryDeep", plistDocument(nestedArrays(200000)), "nested deeper than"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlistFixture, NestingUpToTheLimitIsAcceptedAndOneMoreIsNot) {
-  Value deepest = Plist::parseValue(document(nestedArrays(Plist::kMaxDepth)));
+  Value deepest = Plist::parseValue(plistDocument(nestedArrays(Plist::kMaxDepth)));
   int depth = 0;
   for (const Value* level = &deepest; level->getType() == Value::Type::Vector; ++depth) {
     if (level->asValueVector().empty()) {
@@ -223,12 +220,12 @@ TEST_F(PlistFixture, NestingUpToTheLimitIsAcceptedAndOneMoreIsNot) {
   }
   EXPECT_EQ(depth, Plist::kMaxDepth);
   EXPECT_EQ(plistLogLines(), 0u);
-  EXPECT_TRUE(Plist::parseValue(document(nestedArrays(Plist::kMaxDepth + 1))).isNull());
+  EXPECT_TRUE(Plist::parseValue(plistDocument(nestedArrays(Plist::kMaxDepth + 1))).isNull());
   EXPECT_EQ(plistLogLines(), 1u);
 }
 
 TEST_F(PlistFixture, MissingUnreadableAndEmptyFilesGiveEmptyResultsAndOneLineEach) {
-  const std::string paths[] = {dir / "missing.plist", dir.path(), dir.put("empty.plist", "")};
+  const std::string paths[] = {dir / "missing.plist", dir.path(), dir.write("empty.plist", "")};
   for (const std::string& path : paths) {
     LogCapture::clear();
     EXPECT_TRUE(Plist::readMap(path).empty()) << path;
@@ -321,7 +318,7 @@ TEST_F(PlistFixture, AFailedWriteReturnsFalseWithOneLineAndLeavesNoFile) {
 TEST_F(PlistFixture, PythonPlistlibReadsOurFilesWithTheirValuesAndOrder) {
   std::string plist = dir / "for python.plist";
   ASSERT_TRUE(Plist::writeMap(richMap(), plist));
-  std::string script = dir.put("check.py", R"(import math, plistlib, sys
+  std::string script = dir.write("check.py", R"(import math, plistlib, sys
 with open(sys.argv[1], 'rb') as f:
     d = plistlib.load(f)
 inner = {'z': 1, 'a': [], 'm': {}}
@@ -356,12 +353,12 @@ print('\n'.join(problems))
 sys.exit(1 if problems else 0)
 )");
   std::string command = "python3 '" + script + "' '" + plist + "'";
-  EXPECT_EQ(std::system(command.c_str()), 0) << TempDir::slurp(plist);
+  EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::fileText(plist);
 }
 
 TEST_F(PlistFixture, ReadsWhatPythonPlistlibWrites) {
   std::string plist = dir / "from python.plist";
-  std::string script = dir.put("write.py", R"(import plistlib, sys
+  std::string script = dir.write("write.py", R"(import plistlib, sys
 d = {'b': 'x & <y>', 'a': [1, 2.5, True, {'n': 'Ünï'}], 'c': b'\x00\x01bytes', 'e': {}}
 with open(sys.argv[1], 'wb') as f:
     plistlib.dump(d, f, sort_keys=False)

@@ -13,7 +13,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/Plist.h"
-#include "engine/platform/TempDir.h"
+#include "support/TemporaryFolder.h"
 
 using engine::LogCapture;
 using engine::Settings;
@@ -40,7 +40,7 @@ class SettingsFixture : public ::testing::Test {
   }
   std::size_t logLines() const { return LogCapture::lines().size(); }
 
-  TempDir dir;
+  testsupport::TemporaryFolder dir;
 };
 
 }  // namespace
@@ -182,17 +182,17 @@ TEST_F(SettingsFixture, AnUnreadableStoreIsKeptAsideAndTheStoreStartsFromWhatCan
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::filesystem::remove_all(dir / "store");
-    dir.put("store/settings.plist", c.text);
+    dir.write("store/settings.plist", c.text);
     restart();
     EXPECT_EQ(settings()->allValues(), c.readable);
     EXPECT_EQ(logLines(), 1u);
     EXPECT_EQ(LogCapture::count("kept as " + storePath() + ".unreadable", "Settings"), 1u);
-    EXPECT_EQ(TempDir::slurp(storePath() + ".unreadable"), c.text);
+    EXPECT_EQ(testsupport::fileText(storePath() + ".unreadable"), c.text);
     EXPECT_FALSE(std::filesystem::exists(storePath()));
 
     settings()->setIntegerForKey("StarsCount", 2);
     ASSERT_TRUE(settings()->flush());
-    EXPECT_EQ(TempDir::slurp(storePath() + ".unreadable"), c.text);
+    EXPECT_EQ(testsupport::fileText(storePath() + ".unreadable"), c.text);
     restart();
     ValueMap expected = c.readable;
     expected.set("StarsCount", 2);
@@ -202,14 +202,14 @@ TEST_F(SettingsFixture, AnUnreadableStoreIsKeptAsideAndTheStoreStartsFromWhatCan
 }
 
 TEST_F(SettingsFixture, ASecondUnreadableStoreKeepsTheFirstOneUntouched) {
-  dir.put("store/settings.plist", "<plist><dict><key>a</key>");
+  dir.write("store/settings.plist", "<plist><dict><key>a</key>");
   restart();
   settings()->allValues();
-  dir.put("store/settings.plist", "<plist><dict><key>b</key>");
+  dir.write("store/settings.plist", "<plist><dict><key>b</key>");
   restart();
   settings()->allValues();
-  EXPECT_EQ(TempDir::slurp(storePath() + ".unreadable"), "<plist><dict><key>a</key>");
-  EXPECT_EQ(TempDir::slurp(storePath() + ".unreadable-2"), "<plist><dict><key>b</key>");
+  EXPECT_EQ(testsupport::fileText(storePath() + ".unreadable"), "<plist><dict><key>a</key>");
+  EXPECT_EQ(testsupport::fileText(storePath() + ".unreadable-2"), "<plist><dict><key>b</key>");
   EXPECT_TRUE(LogCapture::contains(".unreadable-2", "Settings"));
 }
 
@@ -228,7 +228,7 @@ bool asUnprivilegedUser(const std::function<bool()>& scenario) {
 
 TEST_F(SettingsFixture, AStoreWithoutReadPermissionIsKeptAsideNotReplaced) {
   const std::string text = engine::Plist::serialize(Value(ValueMap{{"firstAppStrart", 1}}));
-  std::string path = dir.put("store/settings.plist", text);
+  std::string path = dir.write("store/settings.plist", text);
   ::chmod(path.c_str(), 0);
   // Only the owner (the unprivileged user) may rename in the folder.
   ::chmod((dir / "store").c_str(), 0777);
@@ -243,17 +243,17 @@ TEST_F(SettingsFixture, AStoreWithoutReadPermissionIsKeptAsideNotReplaced) {
     return started && settings()->flush();
   });
   EXPECT_TRUE(passed);
-  EXPECT_EQ(TempDir::slurp(path + ".unreadable"), text);
+  EXPECT_EQ(testsupport::fileText(path + ".unreadable"), text);
   EXPECT_EQ(engine::Plist::readMap(path), (ValueMap{{"StarsCount", 1}}));
 }
 
 // A flush killed half-way leaves its temporary file; the next start clears it and nothing else.
 TEST_F(SettingsFixture, TemporaryFilesOfInterruptedFlushesGoAtTheNextStart) {
-  dir.put("store/settings.plist", engine::Plist::serialize(Value(ValueMap{{"musicOn", false}})));
-  dir.put("store/.settings.plist.tmp.Ab12Cd", "<plist><dict><key>musicOn</key><tr");
-  dir.put("store/.settings.plist.tmp.x9Z8y7", "");
-  dir.put("store/.other.plist.tmp.Ab12Cd", "not ours");
-  dir.put("store/settings.plist.tmp", "not a temporary name");
+  dir.write("store/settings.plist", engine::Plist::serialize(Value(ValueMap{{"musicOn", false}})));
+  dir.write("store/.settings.plist.tmp.Ab12Cd", "<plist><dict><key>musicOn</key><tr");
+  dir.write("store/.settings.plist.tmp.x9Z8y7", "");
+  dir.write("store/.other.plist.tmp.Ab12Cd", "not ours");
+  dir.write("store/settings.plist.tmp", "not a temporary name");
   restart();
   EXPECT_FALSE(settings()->getBoolForKey("musicOn", true));
   EXPECT_FALSE(std::filesystem::exists(dir / "store/.settings.plist.tmp.Ab12Cd"));
@@ -264,14 +264,14 @@ TEST_F(SettingsFixture, TemporaryFilesOfInterruptedFlushesGoAtTheNextStart) {
 }
 
 TEST_F(SettingsFixture, AStoreThatIsNotADictionaryStartsEmptyWithOneLine) {
-  dir.put("store/settings.plist", engine::Plist::serialize(Value(engine::ValueVector{Value(1)})));
+  dir.write("store/settings.plist", engine::Plist::serialize(Value(engine::ValueVector{Value(1)})));
   restart();
   EXPECT_EQ(settings()->getIntegerForKey("StarsCount", 5), 5);
   EXPECT_EQ(logLines(), 1u);
 }
 
 TEST_F(SettingsFixture, AFailedFlushKeepsTheValuesAndALaterFlushSavesThem) {
-  dir.put("store", "a file where the store's folder goes");
+  dir.write("store", "a file where the store's folder goes");
   settings()->setStringForKey("PhotoKey", "photo1.jpg");
   EXPECT_FALSE(settings()->flush());
   EXPECT_EQ(LogCapture::count("settings not saved", "Settings"), 1u);

@@ -7,7 +7,7 @@
 
 #include "TestPictures.h"
 #include "engine/base/Log.h"
-#include "engine/platform/TempDir.h"
+#include "support/TemporaryFolder.h"
 
 namespace engine {
 namespace {
@@ -209,10 +209,10 @@ TEST(Image, EveryPrefixOfAPngIsRefusedWithoutCrashing) {
 TEST(Image, WrittenPngReadsBackAsTheSamePicture) {
   Bytes rgba = noise(7 * 3 * 4);
   for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // opaque: premultiplying loses nothing
-  TempDir dir;
+  testsupport::TemporaryFolder dir;
   std::string path = dir / "written.png";
   ASSERT_TRUE(Image::writePng(path, rgba, 7, 3));
-  std::string text = TempDir::slurp(path);
+  std::string text = testsupport::fileText(path);
   Bytes stored(text.begin(), text.end());
   std::optional<Image> image = Image::decode(stored, path);
   ASSERT_TRUE(image);

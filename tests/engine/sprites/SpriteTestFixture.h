@@ -12,10 +12,10 @@
 #include "engine/core/MainThreadQueue.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Plist.h"
-#include "engine/platform/TempDir.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryFolder.h"
 
 // A clean engine (see EngineTest), empty caches and an asset root of its own for every test;
 // pictures and sheets are written into it.
@@ -43,12 +43,12 @@ class SpriteTest : public testsupport::EngineTest {
   // A picture of one straight colour; returns its full path.
   std::string putPicture(const std::string& name, int width, int height,
                          engine::Color4B color = {10, 20, 30, 255}) {
-    return assets_.put(name, test_pictures::asText(
-                                 test_pictures::solidPng(width, height, color.r, color.g, color.b, color.a)));
+    return assets_.write(name, test_pictures::asText(test_pictures::solidPng(width, height, color.r, color.g,
+                                                                             color.b, color.a)));
   }
   std::string putSheet(const std::string& name, const engine::ValueMap& sheet) {
-    return assets_.put(name, engine::Plist::serialize(engine::Value(sheet)));
+    return assets_.write(name, engine::Plist::serialize(engine::Value(sheet)));
   }
 
-  TempDir assets_;
+  testsupport::TemporaryFolder assets_;
 };

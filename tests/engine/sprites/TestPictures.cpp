@@ -3,6 +3,7 @@
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 #include <cstdio>
 
 #include <cstdlib>
@@ -38,17 +39,23 @@ void putChunk(Bytes& out, const char* type, const Bytes& data) {
   putBigEndian(out, crc32(out.data() + start, out.size() - start));
 }
 
-}  // namespace
+struct PngLayout {
+  int colorType;
+  int bitDepth;
+  int filters = -1;  // libpng's default
+  int interlace = PNG_INTERLACE_NONE;
+};
 
-Bytes png(int width, int height, int colorType, int bitDepth, const Bytes& samples, const Bytes& palette,
-          const Bytes& transparency) {
+Bytes writePng(int width, int height, const PngLayout& layout, const Bytes& samples, const Bytes& palette,
+               const Bytes& transparency) {
   Bytes out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   if (setjmp(png_jmpbuf(png))) throw std::runtime_error("test PNG writer failed");
   png_set_write_fn(png, &out, appendBytes, nullptr);
-  png_set_IHDR(png, info, width, height, bitDepth, colorType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, layout.bitDepth, layout.colorType, layout.interlace,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (layout.filters >= 0) png_set_filter(png, PNG_FILTER_TYPE_BASE, layout.filters);
   std::vector<png_color> colors;
   for (std::size_t i = 0; i + 2 < palette.size(); i += 3)
     colors.push_back({palette[i], palette[i + 1], palette[i + 2]});
@@ -59,9 +66,57 @@ Bytes png(int width, int height, int colorType, int bitDepth, const Bytes& sampl
   }
   png_write_info(png, info);
   std::size_t rowBytes = samples.size() / height;
-  for (int y = 0; y < height; ++y) png_write_row(png, samples.data() + y * rowBytes);
+  std::vector<png_bytep> rows;
+  for (int y = 0; y < height; ++y) rows.push_back(const_cast<png_bytep>(samples.data() + y * rowBytes));
+  png_write_image(png, rows.data());  // every pass of an interlaced picture
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
+  return out;
+}
+
+}  // namespace
+
+Bytes png(int width, int height, int colorType, int bitDepth, const Bytes& samples, const Bytes& palette,
+          const Bytes& transparency) {
+  return writePng(width, height, {colorType, bitDepth}, samples, palette, transparency);
+}
+
+Bytes filteredPng(int width, int height, int colorType, const Bytes& samples, int filters, int interlace) {
+  return writePng(width, height, {colorType, 8, filters, interlace}, samples, {}, {});
+}
+
+Bytes pngOfChunks(const std::vector<PngChunk>& chunks) {
+  Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  for (const PngChunk& chunk : chunks) putChunk(out, chunk.type.c_str(), chunk.data);
+  return out;
+}
+
+std::vector<PngChunk> chunksOf(const Bytes& png) {
+  std::vector<PngChunk> chunks;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                         std::size_t{png[at + 2]} << 8 | png[at + 3];
+    if (length > png.size() - at - 12) throw std::runtime_error("test PNG cut short");
+    chunks.push_back({std::string(png.begin() + at + 4, png.begin() + at + 8),
+                      Bytes(png.begin() + at + 8, png.begin() + at + 8 + length)});
+    at += length + 12;
+  }
+  return chunks;
+}
+
+Bytes zlibStream(const Bytes& data, int windowBits) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("test zlib writer failed");
+  Bytes out(deflateBound(&stream, data.size()));
+  stream.next_in = const_cast<Bytef*>(data.data());
+  stream.avail_in = static_cast<uInt>(data.size());
+  stream.next_out = out.data();
+  stream.avail_out = static_cast<uInt>(out.size());
+  int result = deflate(&stream, Z_FINISH);
+  out.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("test zlib writer failed");
   return out;
 }
 

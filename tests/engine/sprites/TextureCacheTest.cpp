@@ -34,7 +34,7 @@ TEST_F(TextureCacheTest, LoadsAFileOnceWhateverNameLeadsToIt) {
 }
 
 TEST_F(TextureCacheTest, MissingOrBrokenFilesGiveNullAndALogLine) {
-  assets_.put("broken.png", "not a picture at all");
+  assets_.write("broken.png", "not a picture at all");
   EXPECT_EQ(TextureCache::getInstance()->addImage("nothing.png"), nullptr);
   EXPECT_EQ(TextureCache::getInstance()->addImage("broken.png"), nullptr);
   EXPECT_EQ(TextureCache::getInstance()->addImage(""), nullptr);
@@ -208,7 +208,7 @@ struct Answers {
 
 TEST_F(TextureCacheTest, AsyncLoadsAnswerOnceEachOnTheMainThreadWhenTheQueueDrains) {
   putPicture("one.png", 2, 2);
-  assets_.put("two.jpg", test_pictures::asText(test_pictures::jpeg(1, 1, 1, {128})));
+  assets_.write("two.jpg", test_pictures::asText(test_pictures::jpeg(1, 1, 1, {128})));
   auto* cache = TextureCache::getInstance();
   Answers answers;
   cache->addImageAsync("one.png", answers.record());

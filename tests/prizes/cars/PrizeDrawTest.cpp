@@ -218,14 +218,14 @@ TEST_F(PrizeDrawTest, WithEveryVariantWonAnOwnedCarIsShownAndNothingIsStored) {
   useModels({"policeCar", "motoCar"});
   storeEveryVariant("policeCar");
   storeEveryVariant("motoCar");
-  const std::string police = TempDir::slurp(PrizeDraw::prizeFilePath("policeCar"));
-  const std::string moto = TempDir::slurp(PrizeDraw::prizeFilePath("motoCar"));
+  const std::string police = testsupport::fileText(PrizeDraw::prizeFilePath("policeCar"));
+  const std::string moto = testsupport::fileText(PrizeDraw::prizeFilePath("motoCar"));
   engine::RefPtr<PrizeLayer> box = buildGiftBox();
   ASSERT_NE(box->prizeCar, nullptr);
   EXPECT_FALSE(box->prizeStored);
   EXPECT_FALSE(box->prizeCar->bodyFrameName.empty());
-  EXPECT_EQ(TempDir::slurp(PrizeDraw::prizeFilePath("policeCar")), police);
-  EXPECT_EQ(TempDir::slurp(PrizeDraw::prizeFilePath("motoCar")), moto);
+  EXPECT_EQ(testsupport::fileText(PrizeDraw::prizeFilePath("policeCar")), police);
+  EXPECT_EQ(testsupport::fileText(PrizeDraw::prizeFilePath("motoCar")), moto);
 }
 
 // --- Files that cannot be read or written --------------------------------------------------------
@@ -238,7 +238,7 @@ TEST_F(PrizeDrawTest, AnUnreadablePrizeFileIsKeptAndThePrizeGoesElsewhere) {
     engine::RefPtr<PrizeLayer> box = buildGiftBox();
     EXPECT_EQ(box->prizeCar->carName, "jeepCar");
   }
-  EXPECT_EQ(TempDir::slurp(PrizeDraw::prizeFilePath("policeCar")), broken);
+  EXPECT_EQ(testsupport::fileText(PrizeDraw::prizeFilePath("policeCar")), broken);
   EXPECT_EQ(storedPrizes("jeepCar").size(), 2u);
 }
 

@@ -125,7 +125,9 @@ TEST_F(PrizeLayerTest, TheCarGrowsAfterTheGlowAndTheSceneLeavesFourAndAHalfSecon
   EXPECT_TRUE(box->carRevealed);
   driver.runFor(1);
   EXPECT_FLOAT_EQ(car->getScale(), 1);
-  EXPECT_NEAR(box->getChildByTag(PrizeLayer::kBackgroundTag)->getPositionY(), 320 + 30 - 640, 0.5);
+  // The background stood on the bottom of the screen and has slid down by the screen height less 30.
+  engine::Node* background = box->getChildByTag(PrizeLayer::kBackgroundTag);
+  EXPECT_NEAR(background->getPositionY(), background->getContentSize().height / 2 + 30 - 640, 0.5);
   EXPECT_FALSE(car->wheelsRotating);  // the turn takes 1.5 s
   driver.runFor(0.6f);
   EXPECT_TRUE(car->wheelsRotating);

@@ -14,7 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/NodeGrid.h"
 #include "engine/scene/ParticleSmoke.h"
-#include "puzzle/AnimationBounds.h"
+#include "puzzle/animation/AnimationBounds.h"
 #include "shell/CaseName.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "engine/scene/ParticleRain.h"
 #include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Texture2D.h"
-#include "puzzle/Bubble.h"
+#include "puzzle/animation/Bubble.h"
 #include "shell/CaseName.h"
 
 // The effects of an animation list against the numbers they are made with: each emitter's

@@ -8,8 +8,9 @@
 #include "engine/scene/ParticleRain.h"
 #include "engine/scene/ParticleSmoke.h"
 #include "engine/scene/ParticleSystem.h"
-#include "puzzle/Bubble.h"
-#include "puzzle/ParticleFireworksExplosion.h"
+#include "puzzle/animation/AnimationEntry.h"
+#include "puzzle/animation/Bubble.h"
+#include "puzzle/animation/ParticleFireworksExplosion.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ TEST_F(EffectsTest, BackgroundBubblesRiseOverBothTilesOnlyWhenTrue) {
       host->getChildByTag(tag)->removeAllChildren();
     }
     start({{"BackgroundBubbles", flag}});
-    const std::size_t expected = CustomAnimation::toBool(flag) ? 30 : 0;
+    const std::size_t expected = AnimationEntry::toBool(flag) ? 30 : 0;
     EXPECT_EQ(host->getChildByTag(CustomAnimation::kTagFirstTile)->getChildrenCount(), expected)
         << flag.asString();
     EXPECT_EQ(host->getChildByTag(CustomAnimation::kTagSecondTile)->getChildrenCount(), expected)

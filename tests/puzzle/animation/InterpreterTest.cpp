@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/NodeGrid.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "puzzle/animation/AnimationEntry.h"
 #include "shell/MusicPlistParser.h"
 
 namespace {
@@ -55,9 +56,9 @@ TEST(AnimationValues, EveryScalarIsReadAsText) {
         Case{Value(-3.75), -3, -3.75f, true}, Case{Value(0.0), 0, 0, false}, Case{Value(300), 300, 300, true},
         Case{Value(), 0, 0, false}}) {
     const std::string text = c.value.asString();
-    EXPECT_EQ(CustomAnimation::toInt(c.value), c.asInt) << text;
-    EXPECT_FLOAT_EQ(CustomAnimation::toFloat(c.value), c.asFloat) << text;
-    EXPECT_EQ(CustomAnimation::toBool(c.value), c.asBool) << text;
+    EXPECT_EQ(AnimationEntry::toInt(c.value), c.asInt) << text;
+    EXPECT_FLOAT_EQ(AnimationEntry::toFloat(c.value), c.asFloat) << text;
+    EXPECT_EQ(AnimationEntry::toBool(c.value), c.asBool) << text;
   }
 }
 
@@ -298,7 +299,9 @@ TEST_F(InterpreterTest, ContentFaultsSkipTheirSpriteOrStepWithALogLine) {
     EXPECT_EQ(pictureSprites().size(), c.sprites) << c.name;
     EXPECT_TRUE(engine::LogCapture::contains(c.logged)) << c.name;
     runFor(0.1f);
-    if (c.sprites) EXPECT_EQ(pictureSprites()[0]->getNumberOfRunningActions(), 0u) << c.name;
+    if (c.sprites) {
+      EXPECT_EQ(pictureSprites()[0]->getNumberOfRunningActions(), 0u) << c.name;
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "AnimationFixture.h"
 #include "engine/scene/ParticleSmoke.h"
 #include "engine/scene/SpriteFrameCache.h"
+#include "puzzle/animation/VehiclePath.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(RoadValue, TheRoadRunsOnlyForTheTextTrueOrWithoutTheKey) {
                         Case{"stored true", Value(true), true}, Case{"stored false", Value(false), false},
                         Case{"text 1", Value("1"), false}, Case{"text TRUE", Value("TRUE"), false},
                         Case{"number 1", Value(1), false}}) {
-    EXPECT_EQ(CustomAnimation::roadRuns(c.value ? &*c.value : nullptr), c.runs) << c.name;
+    EXPECT_EQ(VehiclePath::roadRuns(c.value ? &*c.value : nullptr), c.runs) << c.name;
   }
 }
 

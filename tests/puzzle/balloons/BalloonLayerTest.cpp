@@ -43,7 +43,7 @@ class BalloonLayerTest : public PlayScreenTest {
       writePicture(std::string(colour) + ".png", 8, 8);
     }
     engine::ValueMap sheet{{"frames", frames}, {"metadata", engine::ValueMap{{"format", 0}}}};
-    fixture_.put("balloons.plist", engine::Plist::serialize(engine::Value(sheet)));
+    fixture_.write("balloons.plist", engine::Plist::serialize(engine::Value(sheet)));
     writePicture("balloons.png", x, height);
   }
 
@@ -296,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Stars, BalloonEndTest,
 
 TEST_F(BalloonLayerTest, WithoutBalloonPicturesTheRewardEndsAtOnceOnTheMenu) {
   engine::ValueMap sheet{{"frames", engine::ValueMap{}}, {"metadata", engine::ValueMap{{"format", 0}}}};
-  fixture_.put("balloons.plist", engine::Plist::serialize(engine::Value(sheet)));
+  fixture_.write("balloons.plist", engine::Plist::serialize(engine::Value(sheet)));
   engine::RefPtr<BalloonLayer> reward = addBalloons(3);  // kept alive past the end of the reward
   runFor(6);                                             // ten launch ticks of 0.55 s
   EXPECT_EQ(reward->escapedCount, 10);

@@ -20,6 +20,7 @@
 #include "shell/AdDownloader.h"
 #include "shell/CaseName.h"
 #include "shell/CustomMenu.h"
+#include "shell/HostJournal.h"
 #include "shell/HostJvm.h"
 #include "shell/MenuContentLayer.h"
 #include "shell/SolveEquationWindow.h"
@@ -30,9 +31,7 @@ namespace {
 using shelltest::PrintTo;
 
 // Every call that reaches the desktop host is written to this file, one line each.
-const std::string kJournal =
-    (std::filesystem::temp_directory_path() / ("mossberry-menu-journal-" + std::to_string(getpid())))
-        .string();
+const std::string kJournal = shelltest::hostJournalPath();
 
 [[maybe_unused]] const auto* const kJvm = ::testing::AddGlobalTestEnvironment(new HostJvmEnvironment(
     MOSSBERRY_HOST_JAR, {"-Dmossberry.host.journal=" + kJournal, "-Dmossberry.host.opener="}));

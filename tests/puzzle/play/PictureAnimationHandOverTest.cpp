@@ -26,8 +26,8 @@ class PictureAnimationHandOver : public PlayScreenTest {
 };
 
 TEST_F(PictureAnimationHandOver, HalfASecondAfterTheLastPartThePictureAnimationRunsOnThePlayScreen) {
-  fixture_.put(std::string(kLevel) + "anim.plist",
-               engine::Plist::serialize(engine::Value(ValueMap{{"Sounds", ValueMap{{"levelDone", 0}}}})));
+  fixture_.write(std::string(kLevel) + "anim.plist",
+                 engine::Plist::serialize(engine::Value(ValueMap{{"Sounds", ValueMap{{"levelDone", 0}}}})));
   finishLevel();
   CustomAnimation* running = animation();
   ASSERT_NE(running, nullptr);
@@ -41,8 +41,8 @@ TEST_F(PictureAnimationHandOver, ABrokenAnimationListIsLoggedAndTheBalloonsStill
                {"InitPositionY", 1},
                {"ZOrder", 1},
                {"SpriteAnimations", ValueMap{{"Wobble", ValueMap{}}}}};
-  fixture_.put(std::string(kLevel) + "anim.plist",
-               engine::Plist::serialize(engine::Value(ValueMap{{"cat", bad}})));
+  fixture_.write(std::string(kLevel) + "anim.plist",
+                 engine::Plist::serialize(engine::Value(ValueMap{{"cat", bad}})));
   finishLevel();
   EXPECT_TRUE(engine::LogCapture::contains("stops: Unknown animation name"));
   EXPECT_NE(animation(), nullptr);

@@ -185,7 +185,7 @@ TEST_F(Layout, PartsWithUnusableNumbersAreLeftOutWithALineEachAndTheRestCanBeFin
       {"02", ValueMap{}},
       {"03", engine::Value("not a part")},
   };
-  fixture_.put("tstpuzzle_.plist", engine::Plist::serialize(engine::Value(table)));
+  fixture_.write("tstpuzzle_.plist", engine::Plist::serialize(engine::Value(table)));
   openLevel();
   ASSERT_EQ(screen->getPartCount(), 2);
   EXPECT_EQ(screen->getParts()[0]->getPartId(), "1");
@@ -216,7 +216,7 @@ TEST_P(DamagedLevelTest, ALevelWithNoPartToPlaceGoesBackToTheMainMenuAtOnce) {
   if (GetParam().content.empty()) {
     std::filesystem::remove(fixture_ / GetParam().file);
   } else {
-    fixture_.put(GetParam().file, GetParam().content);
+    fixture_.write(GetParam().file, GetParam().content);
   }
   openLevel();
   runFrames(1);

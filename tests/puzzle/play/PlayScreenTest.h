@@ -16,7 +16,6 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/TempDir.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
@@ -26,6 +25,7 @@
 #include "shell/GameApplication.h"
 #include "shell/MusicPlistParser.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryFolder.h"
 
 // One row of a fixture parts table.
 struct FixturePart {
@@ -98,7 +98,7 @@ class PlayScreenTest : public testsupport::EngineTest {
       if (part.swapGroup) entry.set("swapGroup", *part.swapGroup);
       table.set(part.key, entry);
     }
-    fixture_.put(std::string(kLevel) + "puzzle_.plist", engine::Plist::serialize(engine::Value(table)));
+    fixture_.write(std::string(kLevel) + "puzzle_.plist", engine::Plist::serialize(engine::Value(table)));
   }
 
   // Frames: the silhouette and the finished picture, and part frames 1 to 9 (a key names a frame by
@@ -118,7 +118,7 @@ class PlayScreenTest : public testsupport::EngineTest {
       frames.set(level + "part_0" + std::to_string(number) + ".png", frame(300, 0, size, size));
     }
     engine::ValueMap sheet{{"frames", frames}, {"metadata", engine::ValueMap{{"format", 0}}}};
-    fixture_.put(level + ".plist", engine::Plist::serialize(engine::Value(sheet)));
+    fixture_.write(level + ".plist", engine::Plist::serialize(engine::Value(sheet)));
     writePicture(level + ".png", 512, 256);
   }
 
@@ -188,8 +188,8 @@ class PlayScreenTest : public testsupport::EngineTest {
   }
   static int starsCount() { return engine::Settings::getInstance()->getIntegerForKey("StarsCount", 0); }
 
-  TempDir fixture_;
-  TempDir data_;
+  testsupport::TemporaryFolder fixture_;
+  testsupport::TemporaryFolder data_;
   engine::GameDriver driver;
   PuzzleStartLayer* screen = nullptr;
 };

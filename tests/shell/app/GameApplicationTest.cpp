@@ -47,7 +47,7 @@ class GameApplicationTest : public ShellTest {
       body +=
           "<key>" + key + "</key>" + stringDictionary({{"submenu_src", levels}, {"name", "category"}}) + "\n";
     }
-    writeAsset("menu.plist", plistDocument(body + "</dict>"));
+    writeAsset("menu.plist", testsupport::plistDocument(body + "</dict>"));
   }
 
   // The settings the category seeding wrote, in the order it wrote them.
@@ -153,16 +153,16 @@ TEST_F(GameApplicationTest, MissingOrEmptyMenuSeedsNothing) {
   launch();
   EXPECT_TRUE(seededKeys().empty());
 
-  writeAsset("menu.plist", plistDocument("<dict/>"));
+  writeAsset("menu.plist", testsupport::plistDocument("<dict/>"));
   relaunch();
   EXPECT_TRUE(seededKeys().empty());
 }
 
 TEST_F(GameApplicationTest, ACategoryWithoutLevelsIsSkippedWithALogLine) {
-  writeAsset("menu.plist",
-             plistDocument("<dict><key>01</key><dict><key>name</key><string>x</string></dict>"
-                           "<key>02</key>" +
-                           stringDictionary({{"submenu_src", "fish_levels.plist"}}) + "</dict>"));
+  writeAsset("menu.plist", testsupport::plistDocument(
+                               "<dict><key>01</key><dict><key>name</key><string>x</string></dict>"
+                               "<key>02</key>" +
+                               stringDictionary({{"submenu_src", "fish_levels.plist"}}) + "</dict>"));
   launch();
 
   EXPECT_EQ(seededKeys(), (std::vector<std::string>{"fish_levels.plist1",
@@ -276,15 +276,15 @@ TEST_F(GameApplicationTest, TheSearchOrderHasFiftyNineDistinctFoldersFromTheRoot
 }
 
 TEST_F(GameApplicationTest, AnExpansionFolderComesFirstAndTheBundledAssetsStayReachable) {
-  TemporaryFolder expansion;
+  testsupport::TemporaryFolder expansion;
   expansion.write("hd/cars/car.png", "expansion car");
   writeAsset("hd/cars/car.png", "bundled car");
   writeAsset("hd/cars/bus.png", "bundled bus");
-  settings()->setStringForKey("expansion_directory", expansion.path().string());
+  settings()->setStringForKey("expansion_directory", expansion.path());
 
   launch();
 
-  EXPECT_EQ(files()->getSearchPaths(), std::vector<std::string>{expansion.path().string()});
+  EXPECT_EQ(files()->getSearchPaths(), std::vector<std::string>{expansion.path()});
   EXPECT_EQ(files()->getStringFromFile("car.png"), "expansion car");
   EXPECT_EQ(files()->getStringFromFile("bus.png"), "bundled bus");
 }

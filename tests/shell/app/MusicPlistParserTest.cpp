@@ -10,7 +10,7 @@ namespace {
 class MusicPlistParserTest : public ShellTest {
  protected:
   void writeMusic(const std::string& sections) {
-    writeAsset("music.plist", plistDocument("<dict>" + sections + "</dict>"));
+    writeAsset("music.plist", testsupport::plistDocument("<dict>" + sections + "</dict>"));
   }
 };
 
@@ -45,8 +45,8 @@ TEST_F(MusicPlistParserTest, TheFileIsReadAnewAtEveryCall) {
 }
 
 TEST_F(MusicPlistParserTest, TheFileIsFoundThroughTheSearchOrder) {
-  writeAsset("ogg/music.plist",
-             plistDocument("<dict><key>Android</key>" + stringDictionary({{"btn", "b.ogg"}}) + "</dict>"));
+  writeAsset("ogg/music.plist", testsupport::plistDocument("<dict><key>Android</key>" +
+                                                           stringDictionary({{"btn", "b.ogg"}}) + "</dict>"));
   files()->setSearchResolutionsOrder({"", "ogg"});
   EXPECT_EQ(MusicPlistParser::getTrackName("btn"), "b.ogg");
 }

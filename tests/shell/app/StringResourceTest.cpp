@@ -20,7 +20,8 @@ class StringResourceTest : public ShellTest {
     for (const char* code : {"en", "fr", "de", "es", "ru"}) {
       std::string entries = "<key>1400</key><string>prizes " + std::string(code) + "</string>";
       if (std::string(code) == "en") entries += "<key>1339</key><string>phone</string>";
-      writeAsset("lang/lang_" + std::string(code) + ".plist", plistDocument("<dict>" + entries + "</dict>"));
+      writeAsset("lang/lang_" + std::string(code) + ".plist",
+                 testsupport::plistDocument("<dict>" + entries + "</dict>"));
     }
   }
   void TearDown() override {
@@ -62,9 +63,9 @@ TEST_F(StringResourceTest, AMissingLanguageFileGivesAnEmptyText) {
 }
 
 TEST_F(StringResourceTest, TheKeyIsTheIdInDecimal) {
-  writeAsset("lang/lang_en.plist", plistDocument("<dict><key>-5</key><string>minus</string>"
-                                                 "<key>07</key><string>padded</string>"
-                                                 "<key>7</key><string>seven</string></dict>"));
+  writeAsset("lang/lang_en.plist", testsupport::plistDocument("<dict><key>-5</key><string>minus</string>"
+                                                              "<key>07</key><string>padded</string>"
+                                                              "<key>7</key><string>seven</string></dict>"));
   engine::Application::setLanguageOverride("en");
   EXPECT_EQ(NativeInterface::getStringResource(7), "seven");
   EXPECT_EQ(NativeInterface::getStringResource(-5), "minus");
@@ -73,7 +74,8 @@ TEST_F(StringResourceTest, TheKeyIsTheIdInDecimal) {
 TEST_F(StringResourceTest, TheFileIsReadAnewAtEveryCall) {
   engine::Application::setLanguageOverride("en");
   EXPECT_EQ(NativeInterface::getStringResource(1400), "prizes en");
-  writeAsset("lang/lang_en.plist", plistDocument("<dict><key>1400</key><string>new</string></dict>"));
+  writeAsset("lang/lang_en.plist",
+             testsupport::plistDocument("<dict><key>1400</key><string>new</string></dict>"));
   EXPECT_EQ(NativeInterface::getStringResource(1400), "new");
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/CaseName.h"
+#include "shell/HostJournal.h"
 #include "shell/HostJvm.h"
 #include "shell/JniAdHelper.h"
 #include "shell/NativeInterface.h"
@@ -20,9 +21,7 @@ namespace {
 using shelltest::PrintTo;
 
 // Every call that reaches the desktop host is written to this file, one line each.
-const std::string kJournal =
-    (std::filesystem::temp_directory_path() / ("mossberry-host-journal-" + std::to_string(getpid())))
-        .string();
+const std::string kJournal = shelltest::hostJournalPath();
 
 [[maybe_unused]] const auto* const kJvm = ::testing::AddGlobalTestEnvironment(new HostJvmEnvironment(
     MOSSBERRY_HOST_JAR, {"-Dmossberry.host.journal=" + kJournal, "-Dmossberry.host.opener=/bin/true",

@@ -10,7 +10,6 @@
 #include "engine/platform/Image.h"
 #include "engine/platform/Plist.h"
 #include "engine/platform/Settings.h"
-#include "engine/platform/TempDir.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
@@ -20,6 +19,7 @@
 #include "shell/CMenuButton.h"
 #include "shell/GameApplication.h"
 #include "support/EngineTest.h"
+#include "support/TemporaryFolder.h"
 
 namespace {
 
@@ -64,8 +64,8 @@ class CMenuButtonTest : public testsupport::EngineTest {
     return engine::AudioEngine::getInstance()->getRecording()->effectsPlayed("button_click.wav").size();
   }
 
-  TempDir fixture_;
-  TempDir data_;
+  testsupport::TemporaryFolder fixture_;
+  testsupport::TemporaryFolder data_;
   bool writeSheet_ = true;
   engine::RefPtr<engine::Node> target_;
   engine::GameDriver driver_;

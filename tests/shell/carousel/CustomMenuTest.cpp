@@ -299,7 +299,8 @@ class CarouselCentringTest : public CarouselTest, public ::testing::WithParamInt
 
 TEST_P(CarouselCentringTest, MoveAllItemsToPositionCentresOneItemThenStepsOnePoint) {
   const CentringCase& c = GetParam();
-  if (c.editionStored) folder_.write("writable/BrandVersionInfo.plist", plistDocument("<dict/>"));
+  if (c.editionStored)
+    folder_.write("writable/BrandVersionInfo.plist", testsupport::plistDocument("<dict/>"));
   runCarousel(4);
   strip->moveAllItemsToPosition(c.n);
   std::vector<float> xs = positions();

@@ -42,16 +42,17 @@ class MenuContentLayerTest : public CarouselTest {
 
   // Taps the arrow with the button number `number`.
   void tapArrow(int number) {
-    engine::Node* arrow = engine::GameDriver::findNode(content.get(), [number](const engine::Node& node) {
-      auto* button = dynamic_cast<const CMenuButton*>(&node);
-      return button && button->getMenuButtonTag() == number;
-    });
+    engine::Node* arrow =
+        engine::GameDriver::findNode(content.get(), [tag = number](const engine::Node& node) {
+          auto* button = dynamic_cast<const CMenuButton*>(&node);
+          return button && button->getMenuButtonTag() == tag;
+        });
     ASSERT_NE(arrow, nullptr) << "arrow " << number;
     engine::Vec2 centre = engine::GameDriver::worldCentre(arrow);
     finger.tap(centre.x, centre.y);
   }
 
-  TempDir buttons_;
+  testsupport::TemporaryFolder buttons_;
   engine::RefPtr<MenuContentLayer> content;
 };
 
@@ -60,10 +61,11 @@ TEST_F(MenuContentLayerTest, HoldsTheStripAndTheArrowMenu) {
   // The arrows stand w / 1.5 from the sides and h / 1.5 above the bottom (frames 60 x 45).
   for (auto [number, x] :
        {std::pair{MenuContentLayer::kLeftArrowTag, 40.f}, {MenuContentLayer::kRightArrowTag, 812.f}}) {
-    engine::Node* arrow = engine::GameDriver::findNode(content.get(), [number](const engine::Node& node) {
-      auto* button = dynamic_cast<const CMenuButton*>(&node);
-      return button && button->getMenuButtonTag() == number;
-    });
+    engine::Node* arrow =
+        engine::GameDriver::findNode(content.get(), [tag = number](const engine::Node& node) {
+          auto* button = dynamic_cast<const CMenuButton*>(&node);
+          return button && button->getMenuButtonTag() == tag;
+        });
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getPosition(), engine::Vec2(x, 30));
   }

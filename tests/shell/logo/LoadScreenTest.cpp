@@ -107,7 +107,7 @@ class LoadScreenTest : public ShellTest {
 
   void writeEditionFile() {
     folder_.write("writable/BrandVersionInfo.plist",
-                  plistDocument(stringDictionary({{"ResponseBrandKey", "centre-7"}})));
+                  testsupport::plistDocument(stringDictionary({{"ResponseBrandKey", "centre-7"}})));
   }
 
   engine::RefPtr<ScriptedLoadScreen> screen;

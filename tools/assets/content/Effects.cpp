@@ -164,7 +164,9 @@ void writeEffects(Pack& pack) {
   pack.png("hd/particle-stars.png", starPicture(32, kWhite, 0));
   pack.png("hd/smoke.png", softBlob(64, rgb(0x8e939c)));
   pack.png("hd/steam.png", softBlob(64, rgb(0xffffff, 0.85f)));
-  pack.png("hd/fire.png", softBlob(32, rgb(0xfff4c2)));
+  // Fireworks sparks add their light, a thousand in one burst: faint each, so a burst's dense
+  // middle keeps its colour instead of adding up to white.
+  pack.png("hd/fire.png", softBlob(32, rgb(0xfff4c2, 0.45f)));
   Picture drop(14, 26);
   Painter(drop).shape(Path::polygon(smoothLine({{7, 1}, {12, 15}, {7, 24}, {2, 15}, {7, 1}}, 6)),
                       rgb(0x7fc8ff), 2);

@@ -1,5 +1,6 @@
 // The screens' own pictures: the button sheet, the parents' gate, the settings screen, the logo,
 // the More Games screen, the promotional card and banner, and the edition screens.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -25,12 +26,14 @@ Picture roundButton(float size, Color4F colour, bool pressed, const Symbol& symb
   return picture;
 }
 
-// A rounded-rectangle button with a caption.
+// A rounded-rectangle button with a caption, made smaller when it would not fit across the face.
 Picture captionButton(int width, int height, Color4F colour, bool pressed, const std::string& caption) {
   Picture picture(width, height + height / 10 + 2);
   Painter p(picture);
   buttonFace(p, Path::roundedRect(3, 3, width - 6, height - 6, height * 0.35f), colour, pressed);
-  p.text(caption, height * 0.42f, {width / 2.f, height / 2.f + (pressed ? 2.f : 0.f)}, kWhite, 3);
+  float size = height * 0.42f, room = width - 2 * (6 + height * 0.12f);
+  size = std::min(size, size * room / captionFont().measure(caption, size).width);
+  p.text(caption, size, {width / 2.f, height / 2.f + (pressed ? 2.f : 0.f)}, kWhite, 3);
   return picture;
 }
 
@@ -64,14 +67,18 @@ void writeButtonSheet(Pack& pack) {
 }
 
 void writeGate(Pack& pack) {
-  Picture panel(540, 380);
+  // The gate ends its question at the panel's middle, so the question runs leftwards from there
+  // by its own width: "10 + 8 = " at a twelfth of the screen height is about 260 points wide, and
+  // the panel is wide enough to hold that inside its inner frame.
+  constexpr int kWidth = 600, kHeight = 380;
+  Picture panel(kWidth, kHeight);
   {
     Painter p(panel);
-    Path plate = Path::roundedRect(6, 6, 528, 368, 40);
+    Path plate = Path::roundedRect(6, 6, kWidth - 12, kHeight - 12, 40);
     // Dark, so that the white question and digits read well.
-    p.fill(plate.translated(0, 0), Paint::linear({0, 0}, kNavy, {0, 380}, rgb(0x172a52)));
+    p.fill(plate, Paint::linear({0, 0}, kNavy, {0, kHeight}, rgb(0x172a52)));
     p.stroke(plate, 8, kInk);
-    p.stroke(Path::roundedRect(18, 18, 504, 344, 30), 3, withAlpha(kOrange, 0.6f));
+    p.stroke(Path::roundedRect(18, 18, kWidth - 36, kHeight - 36, 30), 3, withAlpha(kOrange, 0.6f));
   }
   pack.png("hd/substrate/substrate.png", panel);
 
@@ -113,10 +120,12 @@ void writeSettingsButtons(Pack& pack) {
     pack.png(stem + "_0.png", roundButton(96, social.colour, false, social.symbol));
     pack.png(stem + "_1.png", roundButton(96, social.colour, true, social.symbol));
   }
-  pack.png("hd/buttons/Tryagain_0.png", captionButton(200, 70, kGreen, false, "Try again"));
-  pack.png("hd/buttons/Tryagain_1.png", captionButton(200, 70, kGreen, true, "Try again"));
-  pack.png("hd/buttons/Restore_0.png", captionButton(200, 70, kOrange, false, "Restore"));
-  pack.png("hd/buttons/Restore_1.png", captionButton(200, 70, kOrange, true, "Restore"));
+  // The update dialog stands its buttons two button widths either side of its middle: 128 points
+  // wide, they keep inside the dialog's 720-point panel.
+  pack.png("hd/buttons/Tryagain_0.png", captionButton(128, 56, kGreen, false, "Try again"));
+  pack.png("hd/buttons/Tryagain_1.png", captionButton(128, 56, kGreen, true, "Try again"));
+  pack.png("hd/buttons/Restore_0.png", captionButton(128, 56, kOrange, false, "Restore"));
+  pack.png("hd/buttons/Restore_1.png", captionButton(128, 56, kOrange, true, "Restore"));
   for (bool pressed : {false, true}) {
     Picture pedal(150, 100);
     Painter p(pedal);

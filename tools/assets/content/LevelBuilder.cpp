@@ -14,10 +14,19 @@ namespace {
 using engine::Value;
 using engine::ValueMap;
 
-// Where resting parts wait: two columns beside the silhouette, three rows each, clear of the back
-// button in the top-right corner. Each part rests scaled down to fit a kRestWidth x kRestHeight box.
-constexpr float kRestWidth = 180, kRestHeight = 150;
-const Vec2 kRestPlaces[6] = {{105, 470}, {747, 470}, {105, 300}, {747, 300}, {105, 130}, {747, 130}};
+// Where resting parts wait: two columns beside the silhouette, three rows each. Each part rests
+// scaled down to fit a kRestWidth x kRestHeight box, and takes touches up to 25 points (at most)
+// around it. The play screen's edition picture stands above the left column from 7/10 of the screen
+// height up, so the top row keeps its touch margin below that, and a tap on the picture never grabs
+// a part; the right column has the same rows, well below the back button.
+constexpr float kRestWidth = 180, kRestHeight = 120;
+constexpr float kTouchMargin = 25;
+constexpr float kEditionPictureBottom = kLayoutHeight * 7 / 10.f;
+constexpr float kTopRow = kEditionPictureBottom - 8 - kTouchMargin - kRestHeight / 2;
+constexpr float kBottomRow = 20 + kRestHeight / 2;
+constexpr float kMiddleRow = (kTopRow + kBottomRow) / 2;
+const Vec2 kRestPlaces[6] = {{105, kTopRow},    {747, kTopRow},    {105, kMiddleRow},
+                             {747, kMiddleRow}, {105, kBottomRow}, {747, kBottomRow}};
 // Which of the places the parts of an n-part level take, in part order.
 const std::vector<std::vector<int>> kPlacesFor = {
     {}, {2}, {0, 3}, {0, 3, 4}, {0, 1, 4, 5}, {0, 1, 2, 4, 5}, {0, 1, 2, 3, 4, 5}};

@@ -128,7 +128,10 @@ void writeGiftSheets(Pack& pack) {
   }
   pack.sheet("hd/Prize/New/GiftJump.plist", jump);
 
+  // The scene lifts the glowing box by a quarter of this sheet's texture height above the middle:
+  // one row of frames keeps that to a quarter of a frame.
   SpriteSheet glow;
+  glow.packInOneRow();
   for (int i = 1; i <= 8; ++i) {
     glow.add("gift_glow_" + std::to_string(i) + ".png", frame(320, 360, [i](Painter& p) {
                float strength = i / 8.f;
@@ -151,16 +154,55 @@ void writeGiftSheets(Pack& pack) {
   pack.sheet("hd/Prize/New/OpenBox.plist", glow);
 }
 
+constexpr Color4F kFestivePurple = rgb(0x5a2fb0);
+
+// Confetti strewn over a picture, about 70 pieces per screen.
+void confetti(Painter& p) {
+  const Color4F colours[] = {kYellow, kPink, kGreen, kSky, kOrange};
+  int pieces = 70 * p.height() / kScreenHeight;
+  for (int i = 0; i < pieces; ++i) {
+    Vec2 at(static_cast<float>((i * 197) % p.width()), static_cast<float>((i * 131) % p.height()));
+    p.fill(Path::roundedRect(at.x, at.y, 14, 6, 3).rotated(i * 23.f, at), colours[i % 5]);
+  }
+}
+
 Picture festive() {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
   p.fill(Path::rect(0, 0, kScreenWidth, kScreenHeight),
-         Paint::radial({kScreenWidth / 2.f, kScreenHeight / 2.f}, rgb(0xb58cff), 650, rgb(0x5a2fb0)));
-  const Color4F confetti[] = {kYellow, kPink, kGreen, kSky, kOrange};
-  for (int i = 0; i < 70; ++i) {
-    Vec2 at(static_cast<float>((i * 197) % kScreenWidth), static_cast<float>((i * 131) % kScreenHeight));
-    p.fill(Path::roundedRect(at.x, at.y, 14, 6, 3).rotated(i * 23.f, at), confetti[i % 5]);
+         Paint::radial({kScreenWidth / 2.f, kScreenHeight / 2.f}, rgb(0xb58cff), 650, kFestivePurple));
+  confetti(p);
+  return picture;
+}
+
+// The gift box's room, two screens high. The scene stands it on the bottom of the screen, so the
+// box is seen in the lower half; at the reveal the picture slides down by the screen height less
+// 30 points, and the upper half comes into view with a warm glow in the middle, where the car grows.
+Picture giftRoom() {
+  constexpr int kHeight = 2 * kScreenHeight;
+  constexpr float kMiddle = kScreenWidth / 2.f;
+  // The screen's middle after the slide, in the picture's rows.
+  constexpr float kRevealMiddle = kScreenHeight / 2.f + 30;
+  Picture picture(kScreenWidth, kHeight);
+  Painter p(picture);
+  p.fill(Path::rect(0, 0, kScreenWidth, kHeight),
+         Paint::linear({0, 0}, rgb(0x3a2394), {0, kScreenHeight}, kFestivePurple));
+  p.fill(Path::rect(0, 0, kScreenWidth, kHeight),
+         Paint::radial({kMiddle, kHeight - kScreenHeight / 2.f}, rgb(0xb58cff), 650,
+                       withAlpha(kFestivePurple, 0)));
+  p.fill(Path::rect(0, 0, kScreenWidth, kHeight),
+         Paint::radial({kMiddle, kRevealMiddle}, rgb(0xffc7ec), 520, withAlpha(rgb(0xb58cff), 0)));
+  for (int ray = 0; ray < 12; ++ray) {
+    float from = ray * 30.f;
+    p.fill(Path::pie({kMiddle, kRevealMiddle}, 700, 700, from, from + 12),
+           Paint::radial({kMiddle, kRevealMiddle}, withAlpha(rgb(0xfff3a0), 0.35f), 700,
+                         withAlpha(rgb(0xfff3a0), 0)));
   }
+  for (int i = 0; i < 36; ++i) {
+    Vec2 at(static_cast<float>((i * 263) % kScreenWidth), 20.f + (i * 157) % (kScreenHeight + 40));
+    starShape(p, at, 7.f + (i % 3) * 4, withAlpha(kYellow, 0.85f), 0);
+  }
+  confetti(p);
   return picture;
 }
 
@@ -214,7 +256,7 @@ void writeLoadingAndCollection(Pack& pack) {
 }  // namespace
 
 void writePrizeScreens(Pack& pack) {
-  pack.jpeg("hd/Prize/New/BackGroundPrizeLayer.jpg", festive(), 75);
+  pack.jpeg("hd/Prize/New/BackGroundPrizeLayer.jpg", giftRoom(), 75);
   writeGiftSheets(pack);
   writeLoadingAndCollection(pack);
 }

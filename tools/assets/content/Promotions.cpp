@@ -156,14 +156,18 @@ void writeCarouselCards(Pack& pack) {
 }
 
 void writeAnimatedBanner(Pack& pack) {
-  // Wide enough for the cars that drive apart on it: 90 points out from 55 either side of the middle.
+  // The banner is 440 x 130; the cars stand 55 points either side of its middle (their pictures
+  // overlap there) and drive 90 points further out. Each car is drawn in the part of its picture
+  // that keeps the two apart at rest and inside the banner when they are out, low in the picture
+  // so the words above stay clear of them, and under the point where its star blinks: (14, 24) on
+  // the first car, (132, 28) on the second, from the picture's lower-left corner.
   auto cloudBanner = [](bool withWords) {
     Picture picture(440, 130);
     Painter p(picture);
     Path shape = Path::roundedRect(4, 4, 432, 122, 40);
     p.shape(shape, Paint::linear({0, 0}, rgb(0xc9ecff), {0, 130}, rgb(0x8fd3ff)), 5);
-    cloud(p, {76, 50}, 90, 3);
-    cloud(p, {364, 40}, 80, 3);
+    cloud(p, {withWords ? 76.f : 64.f, withWords ? 50.f : 62.f}, withWords ? 90.f : 70.f, 3);
+    cloud(p, {withWords ? 364.f : 380.f, withWords ? 40.f : 66.f}, withWords ? 80.f : 70.f, 3);
     if (withWords) {
       miniCar(p, {120, 85}, 90, kRed);
       miniCar(p, {320, 85}, 90, kGreen);
@@ -173,23 +177,25 @@ void writeAnimatedBanner(Pack& pack) {
   };
   pack.png("hd/tallies_ad/BG_cloud.png", cloudBanner(false));
   pack.png("hd/bannerTallies02.png", cloudBanner(true));
-  Picture car1(110, 64), car2(150, 64);
-  {
-    Painter p1(car1);
-    miniCar(p1, {55, 34}, 104, kRed);
-    Painter p2(car2);
-    miniCar(p2, {75, 34}, 140, kGreen);
-  }
-  pack.png("hd/tallies_ad/car_1.png", car1);
-  pack.png("hd/tallies_ad/car_2.png", car2);
+  // A car of `width` standing on the bottom of an 84-point-high picture, `middle` from its left.
+  auto car = [](int pictureWidth, float middle, float width, Color4F colour) {
+    Picture picture(pictureWidth, 84);
+    Painter p(picture);
+    float height = width * 0.42f;  // miniCar's body; its wheels reach 1.04 times that down
+    miniCar(p, {middle, 82 - 1.04f * height + height / 2}, width, colour);
+    return picture;
+  };
+  pack.png("hd/tallies_ad/car_1.png", car(110, 48, 84, kRed));
+  pack.png("hd/tallies_ad/car_2.png", car(150, 88, 100, kGreen));
   Picture star(28, 28);
   {
     Painter p(star);
     starShape(p, {14, 14}, 12, kYellow, 2);
   }
   pack.png("hd/tallies_ad/car_star.png", star);
-  Picture words(240, 56);
-  Painter(words).text("Play Tallies!", 30, {120, 28}, kYellow, 4);
+  // As high as the banner, with the words in its upper band, above the cars.
+  Picture words(260, 130);
+  Painter(words).text("Play Tallies!", 28, {130, 32}, kYellow, 4);
   pack.png("hd/tallies_ad/text.png", words);
 }
 

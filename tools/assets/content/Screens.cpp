@@ -101,12 +101,15 @@ Picture logoPlate() {
   return picture;
 }
 
+// The update dialog's panel: wide enough for its longest line ("Please, check internet
+// connection." at a twentieth of the screen height, about 630 points) inside the inner frame.
 Picture dialogPanel() {
-  Picture picture(600, 380);
+  constexpr int kWidth = 720, kHeight = 400;
+  Picture picture(kWidth, kHeight);
   Painter p(picture);
-  Path panel = Path::roundedRect(6, 6, 588, 368, 36);
-  p.shape(panel, Paint::linear({0, 0}, rgb(0x5b7bd8), {0, 380}, rgb(0x3a4fa8)), 7);
-  p.stroke(Path::roundedRect(20, 20, 560, 340, 26), 3, withAlpha(kWhite, 0.5f));
+  Path panel = Path::roundedRect(6, 6, kWidth - 12, kHeight - 12, 36);
+  p.shape(panel, Paint::linear({0, 0}, rgb(0x5b7bd8), {0, kHeight}, rgb(0x3a4fa8)), 7);
+  p.stroke(Path::roundedRect(20, 20, kWidth - 40, kHeight - 40, 26), 3, withAlpha(kWhite, 0.5f));
   return picture;
 }
 

@@ -21,7 +21,8 @@ import java.util.TimeZone;
  * The desktop host of the game: every static method the native code calls through JNI.
  *
  * <p>A phone would show ads, dial numbers and open store pages; a desktop has none of that, so those calls
- * only write a line to standard error. Links open in the desktop browser through {@code xdg-open}.
+ * only write a line to standard error, and only when {@code mossberry.host.verbose} is "true". Links open in
+ * the desktop browser through {@code xdg-open}; what goes wrong is always written.
  *
  * <p>System properties that change the behaviour (read at every call):
  *
@@ -29,6 +30,8 @@ import java.util.TimeZone;
  *   <li>{@code mossberry.host.network}: "true" or "false" forces the answer of {@link #isNetworkAvailable}.
  *   <li>{@code mossberry.host.opener}: the program that opens links (default: {@code xdg-open} found on the
  *       PATH); an empty value opens nothing.
+ *   <li>{@code mossberry.host.verbose}: "true" writes the stand-in lines of the calls a desktop cannot carry
+ *       out (the program sets it from its --verbose).
  *   <li>{@code mossberry.host.journal}: a file that receives one line per call, the method name followed by its
  *       arguments separated by tabs, so a caller can check what reached the host; a link also gets a line
  *       saying whether it was "opening", "refused" (not http or https) or "notOpened" (no opener).
@@ -43,22 +46,22 @@ public final class Puzzle {
 
   public static void showFullScreenBanner() {
     journal("showFullScreenBanner");
-    say("full-screen ad requested (no ads on the desktop)");
+    tell("full-screen ad requested (no ads on the desktop)");
   }
 
   public static void showAdMob() {
     journal("showAdMob");
-    say("banner shown (no ads on the desktop)");
+    tell("banner shown (no ads on the desktop)");
   }
 
   public static void hideAdMob() {
     journal("hideAdMob");
-    say("banner hidden");
+    tell("banner hidden");
   }
 
   public static boolean showChartboost(int type) {
     journal("showChartboost", Integer.toString(type));
-    say("interstitial of type " + type + " requested (no ads on the desktop)");
+    tell("interstitial of type " + type + " requested (no ads on the desktop)");
     return false;
   }
 
@@ -73,12 +76,12 @@ public final class Puzzle {
 
   public static void showPlusOne() {
     journal("showPlusOne");
-    say("plus-one button shown");
+    tell("plus-one button shown");
   }
 
   public static void hidePlusOne() {
     journal("hidePlusOne");
-    say("plus-one button hidden");
+    tell("plus-one button hidden");
   }
 
   // ---- device state ----
@@ -130,18 +133,18 @@ public final class Puzzle {
     if (linkOrPackage != null && linkOrPackage.contains(":")) {
       openLink(linkOrPackage);
     } else {
-      say("no application store on the desktop: package " + linkOrPackage + " not opened");
+      tell("no application store on the desktop: package " + linkOrPackage + " not opened");
     }
   }
 
   public static void callPhone(String number) {
     journal("callPhone", number);
-    say("no phone on the desktop: " + number + " not dialled");
+    tell("no phone on the desktop: " + number + " not dialled");
   }
 
   public static void openMoreGameInMarket(int gameNumber) {
     journal("openMoreGameInMarket", Integer.toString(gameNumber));
-    say("no application store on the desktop: store page " + gameNumber + " not opened");
+    tell("no application store on the desktop: store page " + gameNumber + " not opened");
   }
 
   // ---- helpers ----
@@ -271,8 +274,14 @@ public final class Puzzle {
     }
   }
 
+  /** A line about something that went wrong or was refused: always written. */
   private static void say(String text) {
     System.err.println(TAG + ": " + text);
+  }
+
+  /** A stand-in line for what a phone would have done: written only when asked for. */
+  private static void tell(String text) {
+    if (Boolean.parseBoolean(System.getProperty("mossberry.host.verbose"))) say(text);
   }
 
   /** Appends "name\targ..." to the journal file when one is configured; tabs and line breaks become spaces. */

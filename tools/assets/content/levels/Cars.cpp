@@ -43,10 +43,12 @@ Picture roadTile(bool withHouses) {
   Painter p(picture);
   scenery::sky(p, kRoadTop);
   scenery::hills(p, kRoadTop - 30, 60, 4, 2.5f, rgb(0x8fd66b));
-  for (float x : {190.f, 560.f, 930.f}) {
+  // Spread evenly over the whole tile, so the widest screens see them all along the road, and
+  // the next tile goes on at the same pace.
+  for (int i = 0; i < 4; ++i) {
+    float x = 190.f + i * kScreenWidth / 4.f;
     if (withHouses) {
-      scenery::building(p, {x, kRoadTop - 4}, 130, 150, x < 500 ? kCream : rgb(0xffd7e8),
-                        x < 500 ? kRed : kBlue);
+      scenery::building(p, {x, kRoadTop - 4}, 130, 150, i % 2 ? rgb(0xffd7e8) : kCream, i % 2 ? kBlue : kRed);
     } else {
       scenery::tree(p, {x, kRoadTop - 4}, 170);
     }

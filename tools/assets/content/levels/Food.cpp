@@ -16,13 +16,17 @@ namespace {
 using namespace art;
 using namespace generic;
 
-// A kitchen wall above a wooden table; the wallpaper repeats every 60 pixels across the tile.
+// A kitchen wall above a wooden table; the wallpaper repeats every 60 pixels across the tile. The
+// shelves are the bright daytime kitchen of the menu; the play screen's kitchen is the evening one,
+// dark behind the fireworks (their sparks add their light to the wall, and on a pale wall every
+// colour adds up to white) and under the candle, the steam and the stars.
 Picture kitchenTile(bool shelves) {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
-  p.fill(Path::rect(0, 0, kScreenWidth, kScreenHeight), rgb(shelves ? 0xffe4ad : 0xcde9fb));
+  p.fill(Path::rect(0, 0, kScreenWidth, kScreenHeight), rgb(shelves ? 0xffe4ad : 0x2d5540));
   for (int stripe = 0; stripe < kScreenWidth / 60; ++stripe) {
-    p.fill(Path::rect(stripe * 60.f + 20, 0, 20, 520), withAlpha(shelves ? kOrange : kSky, 0.25f));
+    p.fill(Path::rect(stripe * 60.f + 20, 0, 20, 520),
+           withAlpha(shelves ? kOrange : kGreen, shelves ? 0.25f : 0.12f));
   }
   if (shelves) {
     for (float x : {250.f, 850.f, 1100.f}) {
@@ -34,8 +38,11 @@ Picture kitchenTile(bool shelves) {
     }
   } else {
     Path window = Path::roundedRect(470, 90, 200, 180, 12);
-    p.shape(window, kSky, 6);
-    cloud(p, {540, 170}, 90, 3);
+    p.shape(window, rgb(0x141c3f), 6);
+    p.fillClipped(Path::circle({625, 130}, 26), rgb(0xfff2b0), window);
+    p.fillClipped(Path::circle({637, 122}, 22), rgb(0x141c3f), window);
+    for (Vec2 at : {Vec2(500, 120), Vec2(545, 215), Vec2(600, 240), Vec2(650, 205), Vec2(520, 250)})
+      starShape(p, at, 6, rgb(0xfff2b0), 0);
     p.line({{570, 92}, {570, 268}}, 6, kInk);
     p.line({{472, 180}, {668, 180}}, 6, kInk);
   }

@@ -1,5 +1,8 @@
 // The houses: a cottage, a tower and a castle, animated by the houses path (a rising sun,
 // drifting clouds, chimney smoke and frame animations).
+#include <cmath>
+#include <vector>
+
 #include "content/Art.h"
 #include "content/Catalogue.h"
 #include "content/Cuts.h"
@@ -48,14 +51,31 @@ Picture skyTile() {
   return picture;
 }
 
-// The ground in front of the sky: hills, grass and a path, see-through above the hills so the
+// A sandy lane along the whole tile just below where the houses stand: a house in the middle of
+// any screen, narrow or wide, has it at its door. It waves a whole number of times across the tile.
+void lane(Painter& p) {
+  std::vector<Vec2> top, bottom;
+  for (int i = 0; i <= 100; ++i) {
+    float x = kScreenWidth * i / 100.f;
+    float y = 498 + 5 * std::sin(x / kScreenWidth * 2 * 6.2832f);
+    top.push_back({x, y});
+    bottom.push_back({x, y + 34});
+  }
+  std::vector<Vec2> outline = top;
+  outline.insert(outline.end(), bottom.rbegin(), bottom.rend());
+  p.fill(Path::polygon(outline), rgb(0xe8c98a));
+  p.line(top, 3, withAlpha(kInk, 0.6f));
+  p.line(bottom, 3, withAlpha(kInk, 0.6f));
+}
+
+// The ground in front of the sky: hills, grass and a lane, see-through above the hills so the
 // sun can rise behind them.
 Picture groundTile() {
   Picture picture(kScreenWidth, kScreenHeight);
   Painter p(picture);
   scenery::hills(p, 400, 70, 2, 1.3f, rgb(0x8fd66b));
   scenery::hills(p, 470, 40, 3, 0.2f, kGreen);
-  p.fill(Path::polygon({{470, 640}, {520, 500}, {620, 500}, {670, 640}}), rgb(0xe8c98a));
+  lane(p);
   for (float x : {120.f, 300.f, 840.f, 1010.f, 1220.f, 1420.f}) grass(p, {x, 600}, 40);
   for (float x : {210.f, 760.f, 940.f, 1130.f, 1330.f})
     flower(p, {x, 560}, 14, x < 500 || x > 1200 ? kPink : kYellow);

@@ -177,19 +177,25 @@ void drawWhale(Painter& p) {
 }
 
 void animateWhale(LevelKit& kit) {
+  // The spout waits behind the whale's body, lowered so far that the body hides all of it, and
+  // again and again rises out of the blowhole, stays a moment and sinks back: a sequence of moves and
+  // pauses, played forward and then reversed (the reverse of a move is a real move back). The very
+  // first spout also swells and fades in once.
+  constexpr float kHidden = 112;
   Vec2 centre = kBlowhole + Vec2(0, -52);
   kit.frame("spout.png", centre, 84, 108, [](Painter& p) { spout(p, 82); });
-  ValueMap sprite = inPicture(kit, kBlowhole, 1);
+  ValueMap sprite = inPicture(kit, kBlowhole + Vec2(0, kHidden), -1);
   anchorAt(sprite, centre, 84, 108, kBlowhole);
-  sprite["InitScale"] = 0.2;
-  sprite["InitOpacity"] = 255;
+  sprite["InitScale"] = 0.6;
+  sprite["InitOpacity"] = 0;
   steps(sprite,
-        ValueMap{{"SequenceStart", ""},
-                 {"Scale", ValueMap{{"ScaleFactor", 1.0}, {"Duration", 0.6}}},
-                 {"FadeTo", ValueMap{{"Opacity", 0}, {"Duration", 0.8}}},
-                 {"Delay", 0.6},
-                 {"SequenceStop", ValueMap{{"IsReverse", true}, {"RepeatCount", 50}}}},
-        ValueVector{"SequenceStart", "Scale", "FadeTo", "Delay", "SequenceStop"});
+        ValueMap{{"Scale", ValueMap{{"ScaleFactor", 1.0}, {"Duration", 1.2}}},
+                 {"FadeTo", ValueMap{{"Opacity", 235}, {"Duration", 1.2}}},
+                 {"SequenceStart", ""},
+                 {"Delay", 0.7},
+                 {"MoveSpout", move(0, kHidden, 0.5, ValueMap{{"EaseOut", 2.0}})},
+                 {"SequenceStop", ValueMap{{"IsReverse", true}, {"RepeatCount", 40}}}},
+        ValueVector{"Scale", "FadeTo", "SequenceStart", "Delay", "MoveSpout", "Delay", "SequenceStop"});
   kit.anim()["spout"] = sprite;
   kit.anim()["MoveWaves"] = ValueMap{{"Duration", -6}, {"PositionY", 160}};
   kit.anim()["MoveClouds"] = ValueMap{{"Duration", -18}};

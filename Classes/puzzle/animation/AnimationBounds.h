@@ -8,8 +8,8 @@
 // exhaust memory, since frame counts and particle totals size loops and allocations and repeat
 // counts multiply the work of every frame. Such a value is cut to its bound with a warning.
 //
-//   const int frames = AnimationBounds::bounded(integer(step, "FramesCount"), AnimationBounds::kFrames,
-//                                               "the frames of eye", "FramesCount");
+//   const int frames = AnimationBounds::bounded(20000, AnimationBounds::kFrames, "the frames of eye",
+//                                               "FramesCount");   // 999, with a warning
 class AnimationBounds {
  public:
   struct Bound {

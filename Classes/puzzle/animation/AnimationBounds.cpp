@@ -1,4 +1,4 @@
-#include "puzzle/AnimationBounds.h"
+#include "puzzle/animation/AnimationBounds.h"
 
 #include <cmath>
 

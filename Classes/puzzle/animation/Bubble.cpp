@@ -1,4 +1,4 @@
-#include "puzzle/Bubble.h"
+#include "puzzle/animation/Bubble.h"
 
 #include "engine/actions/CallFuncActions.h"
 #include "engine/actions/CardinalSplineBy.h"

@@ -1,4 +1,4 @@
-#include "puzzle/ParticleFireworksExplosion.h"
+#include "puzzle/animation/ParticleFireworksExplosion.h"
 
 #include "engine/actions/CallFuncActions.h"
 #include "engine/actions/DelayTime.h"
