@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "GameScreens.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/actions/RotateActions.h"
@@ -193,6 +194,7 @@ class Game {
     FileUtils::getInstance()->setWritablePath(data + "/files");
     Settings::getInstance()->setStorePath(data + "/settings.plist");
     useFrameSize(852, 640);
+    GameScreens::registerAll();            // as the start hook does
     application_ = new GameApplication();  // lives as long as the process, as on the phone
     application_->applicationDidFinishLaunching();
   }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FrameShape.h"
+#include "GameScreens.h"
 #include "ScreenOpeners.h"
 #include "SdlAudioBackend.h"
 #include "SdlMessageBox.h"
@@ -213,9 +214,10 @@ void DesktopRunner::useVirtualClock() {
       &clockTarget, -1000, false, [](float dt) { engine::Clock::advance(dt); });
 }
 
-// The phone's native start hook: one line, then the application object.
+// The phone's native start hook: one line, every screen by its name, then the application object.
 void DesktopRunner::createApplication() {
   engine::log("main", "native start: creating the application");
+  GameScreens::registerAll();
   application = new GameApplication();
   if (const ScreenOpener* opener = ScreenOpeners::find(options_.open)) {
     engine::logf(kTag, "the game opens on the %s screen", opener->name.c_str());

@@ -15,8 +15,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/stage/Director.h"
-#include "puzzle/PuzzleScene.h"
-#include "puzzle/PuzzleStartLayer.h"
 #include "shell/CMenuButton.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
@@ -279,36 +277,25 @@ void BrandDetailsLayer::pauseOff() {
 
 // --- The screen under the panel -------------------------------------------------------------------
 
-void BrandDetailsLayer::pauseOnParent() {
+// Every screen the panel can cover offers its pause operations as a DoActionLayer; `sceneName`
+// only says which screen it is, and a name of none of them reaches nothing.
+DoActionLayer* BrandDetailsLayer::coveredScreen() const {
   switch (sceneName) {
     case SceneNameHelloWorld:
-      if (auto* screen = dynamic_cast<DoActionLayer*>(parentLayer)) screen->pauseOn();
-      break;
     case SceneNamePuzzleStartLayer:
-      if (auto* screen = dynamic_cast<PuzzleStartLayer*>(parentLayer)) screen->pauseOn();
-      break;
     case SceneNamePuzzleScene:
-      if (auto* screen = dynamic_cast<PuzzleScene*>(parentLayer)) screen->pauseOn();
-      break;
+      return dynamic_cast<DoActionLayer*>(parentLayer);
     default:
-      break;
+      return nullptr;
   }
 }
 
+void BrandDetailsLayer::pauseOnParent() {
+  if (DoActionLayer* screen = coveredScreen()) screen->pauseOn();
+}
+
 void BrandDetailsLayer::pauseOffParent() {
-  switch (sceneName) {
-    case SceneNameHelloWorld:
-      if (auto* screen = dynamic_cast<DoActionLayer*>(parentLayer)) screen->pauseOff();
-      break;
-    case SceneNamePuzzleStartLayer:
-      if (auto* screen = dynamic_cast<PuzzleStartLayer*>(parentLayer)) screen->pauseOff();
-      break;
-    case SceneNamePuzzleScene:
-      if (auto* screen = dynamic_cast<PuzzleScene*>(parentLayer)) screen->pauseOff();
-      break;
-    default:
-      break;
-  }
+  if (DoActionLayer* screen = coveredScreen()) screen->pauseOff();
 }
 
 void BrandDetailsLayer::hideLayer() {

@@ -92,6 +92,8 @@ class BrandDetailsLayer : public engine::LayerColor, public DoActionLayer {
   void addChildPhotos(bool& anyPhoto);
   void addLogoRow(const std::string& name);
   void setScrollPaused(bool paused);
+  // The screen under the panel, through its pause operations; null when `sceneName` names none.
+  DoActionLayer* coveredScreen() const;
 
   SolveEquationWindow* gateWindow = nullptr;
   std::string webSiteUrl;

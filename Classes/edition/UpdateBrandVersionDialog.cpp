@@ -11,11 +11,10 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Director.h"
 #include "shell/DoActionLayer.h"
-#include "shell/LoadScreen.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -205,9 +204,7 @@ void UpdateBrandVersionDialog::declineFailedUpdate() {
 }
 
 void UpdateBrandVersionDialog::restartThroughLogoScreen() {
-  engine::Scene* scene = engine::Scene::create();
-  if (LoadScreen* logo = LoadScreen::create(SceneMain)) scene->addChild(logo);
-  engine::Director::getInstance()->replaceScene(scene);
+  ScreenRegistry::open(ScreenLogo);
 }
 
 void UpdateBrandVersionDialog::onExit() {

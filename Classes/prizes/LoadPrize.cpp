@@ -15,9 +15,9 @@
 #include "prizes/CarModelClass.h"
 #include "prizes/NewReceivedPrizeScene.h"
 #include "prizes/PrizeDraw.h"
-#include "puzzle/HelloWorld.h"
 #include "shell/LoadingLabel.h"
 #include "shell/NativeInterface.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ void replaceRunningScene(const std::function<engine::Node*()>& makeScreen) {
 
 }  // namespace
 
-LoadPrize* LoadPrize::create(SceneParametrs* params, ScenePrizeEnum kind) {
+LoadPrize* LoadPrize::create(const SceneParametrs* params, ScenePrizeEnum kind) {
   auto* screen = new LoadPrize();
   return finishCreate(screen, screen->initWithKind(params, kind));
 }
@@ -51,7 +51,7 @@ void LoadPrize::describe(engine::ValueMap& fields) const {
   fields.set("progress", progress);
 }
 
-bool LoadPrize::initWithKind(SceneParametrs* record, ScenePrizeEnum kind) {
+bool LoadPrize::initWithKind(const SceneParametrs* record, ScenePrizeEnum kind) {
   if (!initWithColor(engine::Color4B(0, 0, 0, 255))) return false;
   prizeKind = kind;
   if (record) params = *record;
@@ -202,7 +202,7 @@ void LoadPrize::handOff() {
 void LoadPrize::loadMainScene() {
   for (const char* texture : kPreloadTextures)
     engine::TextureCache::getInstance()->removeTextureForKey(texture);
-  replaceRunningScene([] { return HelloWorld::create(); });
+  ScreenRegistry::open(ScreenMainMenu);
 }
 
 void LoadPrize::onExit() {

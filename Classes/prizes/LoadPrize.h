@@ -31,7 +31,7 @@ class LoadPrize : public engine::LayerColor {
   };
   static constexpr float kTick = 0.5f;
 
-  static LoadPrize* create(SceneParametrs* params, ScenePrizeEnum kind);
+  static LoadPrize* create(const SceneParametrs* params, ScenePrizeEnum kind);
   // Only the black layer and the "Loading..." text; nothing uses it.
   static LoadPrize* create();
 
@@ -67,7 +67,7 @@ class LoadPrize : public engine::LayerColor {
 
  protected:
   LoadPrize() = default;
-  bool initWithKind(SceneParametrs* params, ScenePrizeEnum kind);
+  bool initWithKind(const SceneParametrs* params, ScenePrizeEnum kind);
   bool initLoadingText();
 
  private:

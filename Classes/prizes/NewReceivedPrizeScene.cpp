@@ -17,16 +17,15 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/ProgressTimer.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/stage/Director.h"
-#include "puzzle/HelloWorld.h"
 #include "shell/CMenuButton.h"
 #include "shell/EffectSound.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -63,7 +62,7 @@ void setVisibleAndEnabled(engine::MenuItem* item, bool on) {
 // --- Making ----------------------------------------------------------------------------------------
 
 NewReceivedPrizeScene* NewReceivedPrizeScene::create(std::vector<VariationStruct> cars,
-                                                     engine::Ref* callerRef, SceneParametrs* params) {
+                                                     engine::Ref* callerRef, const SceneParametrs* params) {
   auto* screen = new NewReceivedPrizeScene();
   screen->cars = std::move(cars);
   screen->callerRef = callerRef;
@@ -434,9 +433,7 @@ void NewReceivedPrizeScene::quitClick(engine::Ref* sender) {
   auto* button = dynamic_cast<engine::MenuItem*>(sender);
   if (!button || button->getTag() != kBackButtonTag) return;
   button->setEnabled(false);
-  engine::Scene* scene = engine::Scene::create();
-  if (HelloWorld* menu = HelloWorld::create()) scene->addChild(menu);
-  engine::Director::getInstance()->replaceScene(scene);
+  ScreenRegistry::open(ScreenMainMenu);
 }
 
 void NewReceivedPrizeScene::onAcceleration(const engine::Acceleration& acceleration) {

@@ -8,6 +8,7 @@
 #include "engine/scene/LayerColor.h"
 #include "prizes/CarModelClass.h"
 #include "prizes/VariationStruct.h"
+#include "shell/DoActionLayer.h"
 #include "shell/SceneParametrs.h"
 
 namespace engine {
@@ -24,7 +25,7 @@ class Sprite;
 // coming into view is filled with its page's cars (reusing the cars it made before).
 //
 //   scene->addChild(NewReceivedPrizeScene::create(cars, nullptr, params));
-class NewReceivedPrizeScene : public engine::LayerColor {
+class NewReceivedPrizeScene : public engine::LayerColor, public DoActionLayer {
  public:
   enum ChildTag {
     kContainer1Tag = 1,
@@ -51,7 +52,7 @@ class NewReceivedPrizeScene : public engine::LayerColor {
   static constexpr const char* kSiblingGamePackage = "by.brimvale.MossberryRoadsters";
 
   static NewReceivedPrizeScene* create(std::vector<VariationStruct> cars, engine::Ref* callerRef,
-                                       SceneParametrs* params);
+                                       const SceneParametrs* params);
   // No cars; nothing uses it.
   static NewReceivedPrizeScene* create();
   ~NewReceivedPrizeScene() override;
@@ -78,8 +79,8 @@ class NewReceivedPrizeScene : public engine::LayerColor {
   void removeTexturesForPage(int) {}
   void loadTexturesForCurrentPage(int) {}
   void loadCallBack(engine::Ref*) {}
-  void pauseOn();
-  void pauseOff();
+  void pauseOn() override;
+  void pauseOff() override;
   // Not the engine's accelerometer hook, which stays the layer's own: nothing calls it.
   using engine::Layer::onAcceleration;
   void onAcceleration(const engine::Acceleration& acceleration);

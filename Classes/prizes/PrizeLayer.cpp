@@ -16,12 +16,10 @@
 #include "engine/base/StringFormat.h"
 #include "engine/platform/FileUtils.h"
 #include "engine/scene/Menu.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteBatchNode.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/Director.h"
-#include "prizes/LoadPrize.h"
 #include "prizes/PrizeDraw.h"
 #include "puzzle/LevelConcatenator.h"
 #include "shell/Banner.h"
@@ -29,6 +27,7 @@
 #include "shell/EffectSound.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -103,7 +102,7 @@ bool hasRoomForAPrize(const DrawnModel& model) {
 
 int PrizeLayer::openings = 0;
 
-PrizeLayer* PrizeLayer::PrizeCreator(const char*, SceneParametrs* record) {
+PrizeLayer* PrizeLayer::PrizeCreator(const char*, const SceneParametrs* record) {
   auto* layer = new PrizeLayer();
   return finishCreate(layer, layer->initWithParams(record));
 }
@@ -117,7 +116,7 @@ void PrizeLayer::describe(engine::ValueMap& fields) const {
   fields.set("unwrapStep", unwrapStep);
 }
 
-bool PrizeLayer::initWithParams(SceneParametrs* record) {
+bool PrizeLayer::initWithParams(const SceneParametrs* record) {
   if (!Layer::init()) return false;
   if (record) params = *record;
   addBackground();
@@ -479,10 +478,7 @@ void PrizeLayer::replaceScene(float) {
   leaving = true;
   if (auto* menu = dynamic_cast<engine::Menu*>(getChildByTag(kBackMenuTag))) menu->setEnabled(false);
   setTouchEnabled(false);
-  engine::Scene* scene = engine::Scene::create();
-  SceneParametrs* record = params ? &*params : nullptr;
-  if (LoadPrize* next = LoadPrize::create(record, ScenePrizeCollection)) scene->addChild(next);
-  engine::Director::getInstance()->replaceScene(scene);
+  ScreenRegistry::open(ScreenPrizeCollection, params ? &*params : nullptr);
 }
 
 void PrizeLayer::onExit() {

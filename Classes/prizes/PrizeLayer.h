@@ -46,7 +46,7 @@ class PrizeLayer : public engine::Layer {
   static constexpr float kExitDelay = 3;
 
   // The text is not used. The layer keeps its own copy of the record.
-  static PrizeLayer* PrizeCreator(const char* text, SceneParametrs* params);
+  static PrizeLayer* PrizeCreator(const char* text, const SceneParametrs* params);
   ~PrizeLayer() override;
 
   const char* kindName() const override { return "PrizeLayer"; }
@@ -101,7 +101,7 @@ class PrizeLayer : public engine::Layer {
 
  protected:
   PrizeLayer() = default;
-  bool initWithParams(SceneParametrs* record);
+  bool initWithParams(const SceneParametrs* record);
 
  private:
   void addBackground();

@@ -1,6 +1,6 @@
 #include "puzzle/BalloonLayer.h"
 
-#include <functional>
+#include <utility>
 
 #include "engine/actions/CallFuncActions.h"
 #include "engine/actions/CardinalSplineBy.h"
@@ -11,23 +11,17 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Touch.h"
 #include "engine/scene/ParticleExplosion.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/stage/Director.h"
-#include "prizes/PrizeLayer.h"
-#include "puzzle/HelloWorld.h"
-#include "puzzle/PuzzleStartLayer.h"
 #include "shell/EffectSound.h"
+#include "shell/SceneParametrs.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
 constexpr const char* kTag = "BalloonLayer";
 constexpr int kExtraRiseSeconds = 6;  // 0 to 5 s added to the shortest rise
 constexpr int kBurstParticles = 25;
-
-void replaceRunningScene(const std::function<engine::Node*()>& makeScreen) {
-  engine::Director::getInstance()->replaceScene(engine::Scene::createWith(makeScreen));
-}
 
 // The balloons rise within the first 640 points of the screen: the design height is the
 // horizontal extent here, on every screen width.
@@ -45,6 +39,11 @@ BalloonLayer* BalloonLayer::create() {
 
 BalloonLayer::~BalloonLayer() {
   engine::log(kTag, "BalloonLayer ~BalloonLayer()");
+}
+
+void BalloonLayer::setPlayScreen(PlayRecord record, PlayButtons buttons) {
+  playRecord = std::move(record);
+  playButtons = std::move(buttons);
 }
 
 bool BalloonLayer::init() {
@@ -131,27 +130,24 @@ void BalloonLayer::endReward() {
 
 void BalloonLayer::openMainMenu() {
   const SceneParametrs* params = playParams();
+  if (!params) {
+    ScreenRegistry::open(ScreenMainMenuAfterLevel);
+    return;
+  }
   // The play screen raised its level number at completion; the menu wants the finished level.
-  const int category = params ? params->mainOffset : 0;
-  const int level = params ? params->levelOffset - 1 : 0;
-  replaceRunningScene([category, level] { return HelloWorld::createWithOffset(category, level); });
+  SceneParametrs finished = *params;
+  finished.levelOffset -= 1;
+  ScreenRegistry::open(ScreenMainMenuAfterLevel, &finished);
 }
 
 void BalloonLayer::showPrize(float) {
   SceneParametrs record;
   if (const SceneParametrs* params = playParams()) record = *params;
-  replaceRunningScene([&record] {
-    PrizeLayer* prize = PrizeLayer::PrizeCreator("", &record);
-    if (prize) {
-      prize->levelsPlist = record.levelsPlist;
-      prize->levelName = record.levelName;
-    }
-    return prize;
-  });
+  ScreenRegistry::open(ScreenGiftBox, &record);
 }
 
 void BalloonLayer::updateGame(engine::Ref* sender) {
-  if (auto* play = dynamic_cast<PuzzleStartLayer*>(getParent())) play->menuCallback(sender);
+  if (playButtons) playButtons(sender);
 }
 
 void BalloonLayer::menuCallback(engine::Ref*) {
@@ -159,12 +155,9 @@ void BalloonLayer::menuCallback(engine::Ref*) {
 }
 
 const SceneParametrs* BalloonLayer::playParams() const {
-  auto* play = dynamic_cast<const PuzzleStartLayer*>(getParent());
-  if (!play) {
-    engine::warn(kTag, "the balloon layer is not on a play screen");
-    return nullptr;
-  }
-  return &play->getParams();
+  const SceneParametrs* record = playRecord ? playRecord() : nullptr;
+  if (!record) engine::warn(kTag, "the balloon layer is not on a play screen");
+  return record;
 }
 
 // --- Popping ----------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -12,10 +13,13 @@ struct SceneParametrs;
 // other along a swaying path, and the child pops them by touching or sliding a finger over their
 // upper two thirds. When every balloon is popped or gone the reward ends the play screen: the
 // fifth finished picture opens the gift box, any other the main menu at the next level. The layer
-// takes every touch, so nothing under it reacts while it runs.
+// takes every touch, so nothing under it reacts while it runs. What it needs of the play screen
+// under it, the screen hands it as callbacks.
 //
 //   BalloonLayer* balloons = BalloonLayer::create();
 //   balloons->starsCount = starsCount;
+//   balloons->setPlayScreen([this] { return params.get(); },
+//                           [this](engine::Ref* sender) { menuCallback(sender); });
 //   playScreen->addChild(balloons, 1000);
 class BalloonLayer : public engine::LayerColor {
  public:
@@ -24,8 +28,15 @@ class BalloonLayer : public engine::LayerColor {
   static constexpr int kStarsForPrize = 5;
   static constexpr float kBurstRise = 20;  // the burst starts this far above the balloon's centre
 
+  // The play screen's record, read when the reward ends (null: none).
+  using PlayRecord = std::function<const SceneParametrs*()>;
+  // The play screen's button handler.
+  using PlayButtons = std::function<void(engine::Ref* sender)>;
+
   static BalloonLayer* create();
   ~BalloonLayer() override;
+  // The play screen under the reward: its record and its button handler.
+  void setPlayScreen(PlayRecord record, PlayButtons buttons);
 
   const char* kindName() const override { return "BalloonLayer"; }
 
@@ -70,8 +81,10 @@ class BalloonLayer : public engine::LayerColor {
  private:
   void endReward();
   void openMainMenu();
-  // The play screen's record (through the parent); null when the parent is not a play screen.
+  // The play screen's record; null when no play screen was given.
   const SceneParametrs* playParams() const;
 
   bool ended = false;
+  PlayRecord playRecord;
+  PlayButtons playButtons;
 };

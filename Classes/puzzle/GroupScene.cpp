@@ -12,11 +12,10 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/Director.h"
-#include "puzzle/HelloWorld.h"
 #include "puzzle/MenuCatalogue.h"
-#include "puzzle/PuzzleScene.h"
 #include "shell/CMenuButton.h"
 #include "shell/MenuContentLayer.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -127,11 +126,11 @@ MenuContentLayer* GroupScene::getMenuContentLayer() const {
 void GroupScene::menuCallback(engine::Ref* sender) {
   auto* item = dynamic_cast<CustomMenuItem*>(sender);
   if (!item || !item->getSceneParams()) return;
-  engine::Director::getInstance()->replaceScene(PuzzleScene::scene(item->getSceneParams()));
+  ScreenRegistry::open(ScreenLevelMenu, item->getSceneParams());
 }
 
 void GroupScene::menuSCallback(engine::Ref*) {
-  engine::Director::getInstance()->replaceScene(HelloWorld::scene());
+  ScreenRegistry::open(ScreenMainMenu);
 }
 
 // --- Stage ------------------------------------------------------------------------------------

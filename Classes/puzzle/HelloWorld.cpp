@@ -25,18 +25,15 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/stage/Director.h"
-#include "prizes/LoadPrize.h"
 #include "puzzle/MenuCatalogue.h"
 #include "puzzle/MenuExtras.h"
-#include "puzzle/PuzzleStartLayer.h"
 #include "shell/AdDownloader.h"
 #include "shell/CMenuButton.h"
 #include "shell/CustomMenu.h"
 #include "shell/MenuContentLayer.h"
-#include "shell/MoreGamesScene.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
-#include "shell/SettingsLayer.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/SolveEquationWindow.h"
 
 namespace {
@@ -283,8 +280,7 @@ void HelloWorld::openEditionDetails() {
 void HelloWorld::openLevel(CustomMenuItem* item) {
   engine::log(kTag, "CatItemTag");
   engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-  engine::Director::getInstance()->replaceScene(
-      engine::Scene::createWith([item] { return PuzzleStartLayer::PuzzleCreator(item->getSceneParams()); }));
+  ScreenRegistry::open(ScreenPlay, item->getSceneParams());
 }
 
 // --- Stage ------------------------------------------------------------------------------------
@@ -325,7 +321,7 @@ std::vector<const CustomMenuItem*> HelloWorld::levelItemsInView() const {
 void HelloWorld::decodeLevelsAhead() {
   std::vector<std::string> wanted;
   for (const CustomMenuItem* item : levelItemsInView()) {
-    for (std::string& file : PuzzleStartLayer::pictureFiles(*item->getSceneParams())) {
+    for (std::string& file : ScreenRegistry::pictureFiles(ScreenPlay, item->getSceneParams())) {
       if (!file.empty() && std::find(wanted.begin(), wanted.end(), file) == wanted.end())
         wanted.push_back(std::move(file));
     }
@@ -571,9 +567,7 @@ void HelloWorld::showGate(int actionTag) {
 }
 
 void HelloWorld::boxCallback(engine::Ref*) {
-  engine::Scene* scene = engine::Scene::create();
-  if (LoadPrize* prizes = LoadPrize::create(nullptr, ScenePrizeCollectionFromMenu)) scene->addChild(prizes);
-  engine::Director::getInstance()->replaceScene(scene);
+  ScreenRegistry::open(ScreenPrizeCollectionFromMenu);
 }
 
 void HelloWorld::doAction(bool verdict, int actionTag) {
@@ -616,9 +610,7 @@ void HelloWorld::menuSCallback(engine::Ref* sender) {
 void HelloWorld::openSettings() {
   if (menuContentLayer && menuContentLayer->getCarousel()) menuContentLayer->getCarousel()->setEnabled(false);
   setTouchEnabled(false);
-  engine::Scene* scene = engine::Scene::create();
-  if (SettingsLayer* settings = SettingsLayer::getSLayer()) scene->addChild(settings);
-  engine::Director::getInstance()->replaceScene(scene);
+  ScreenRegistry::open(ScreenSettings);
 }
 
 // --- Taps on the extra items ----------------------------------------------------------------------
@@ -645,11 +637,8 @@ void HelloWorld::extraItemTapped(engine::MenuItem* item) {
 }
 
 void HelloWorld::openMoreGames() {
-  auto* director = engine::Director::getInstance();
-  director->getEventDispatcher()->removeAllEventListeners();
+  engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
   if (menuContentLayer && menuContentLayer->getCarousel()) menuContentLayer->getCarousel()->setEnabled(false);
   setTouchEnabled(false);
-  engine::Scene* scene = engine::Scene::create();
-  if (engine::Layer* moreGames = MoreGamesScene::moreGamesSceneLayer()) scene->addChild(moreGames);
-  director->replaceScene(scene);
+  ScreenRegistry::open(ScreenMoreGames);
 }

@@ -3,23 +3,15 @@
 #include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Texture2D.h"
 #include "engine/scene/TextureCache.h"
-#include "engine/stage/Director.h"
-#include "puzzle/HelloWorld.h"
-#include "puzzle/PuzzleScene.h"
-#include "puzzle/PuzzleStartLayer.h"
 #include "shell/LoadingLabel.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
 constexpr const char* kTag = "LoadPuzzle";
 constexpr const char* kTimerKey = "loadTimer";
-
-void replaceRunningScene(engine::Scene* scene) {
-  engine::Director::getInstance()->replaceScene(scene);
-}
 
 }  // namespace
 
@@ -131,14 +123,13 @@ void LoadPuzzle::loadTimer(float) {
 void LoadPuzzle::openPlayScreen() {
   if (sceneReplaced || !params) return;
   sceneReplaced = true;
-  replaceRunningScene(
-      engine::Scene::createWith([this] { return PuzzleStartLayer::PuzzleCreator(&*params); }));
+  ScreenRegistry::open(ScreenPlay, &*params);
 }
 
 void LoadPuzzle::openMainMenu() {
   if (sceneReplaced) return;
   sceneReplaced = true;
-  replaceRunningScene(engine::Scene::createWith([] { return HelloWorld::create(); }));
+  ScreenRegistry::open(ScreenMainMenu);
 }
 
 // --- Releasing, then the level menu --------------------------------------------------------------
@@ -148,7 +139,7 @@ void LoadPuzzle::loadMainScene() {
   for (const std::string& texture : levelTextures())
     engine::TextureCache::getInstance()->removeTextureForKey(texture);
   sceneReplaced = true;
-  replaceRunningScene(PuzzleScene::scene(&*params));
+  ScreenRegistry::open(ScreenLevelMenu, &*params);
 }
 
 void LoadPuzzle::onExit() {

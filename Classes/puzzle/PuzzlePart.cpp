@@ -7,7 +7,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/Touch.h"
 #include "engine/stage/Director.h"
-#include "puzzle/PuzzleStartLayer.h"
 #include "shell/EffectSound.h"
 
 namespace {
@@ -19,7 +18,7 @@ engine::EventDispatcher* dispatcher() {
 }
 }  // namespace
 
-PuzzlePart* PuzzlePart::create(engine::SpriteFrame* frame, PuzzleStartLayer* playLayer) {
+PuzzlePart* PuzzlePart::create(engine::SpriteFrame* frame, PuzzlePartListener* playLayer) {
   auto* part = new PuzzlePart();
   if (!part->initWithFile(frame)) {
     part->release();

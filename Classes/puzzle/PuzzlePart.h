@@ -7,8 +7,7 @@
 #include "engine/base/RefPtr.h"
 #include "engine/core/EventListenerTouchOneByOne.h"
 #include "engine/scene/Sprite.h"
-
-class PuzzleStartLayer;
+#include "puzzle/PuzzlePartListener.h"
 
 // Where a part is in its life on the play screen.
 enum PartState {
@@ -20,8 +19,8 @@ enum PartState {
 };
 
 // One cut-out part of the level picture. It takes the first finger with a touch listener of its
-// own (registered while it is on stage), follows it, and asks its play screen whether it has
-// reached a place that accepts it.
+// own (registered while it is on stage), follows it, and tells its listener, the play screen, what
+// happens to it, so that the screen can tell whether it has reached a place that accepts it.
 //
 // A part's own place (`targetPlace`) inside the silhouette is a place of the puzzle: it accepts a
 // part while it is free and the part is its owner or both carry the same swap group. It catches a
@@ -41,7 +40,7 @@ class PuzzlePart : public engine::Sprite {
   static constexpr float kTouchMargin = 25;
 
   // A part showing `frame`, handed to deferred release; resting, no listener yet.
-  static PuzzlePart* create(engine::SpriteFrame* frame, PuzzleStartLayer* playLayer);
+  static PuzzlePart* create(engine::SpriteFrame* frame, PuzzlePartListener* playLayer);
   // A part showing a picture file, with no play screen.
   static PuzzlePart* create(const std::string& fileName);
   ~PuzzlePart() override;
@@ -107,7 +106,7 @@ class PuzzlePart : public engine::Sprite {
   void setLocked(bool value) { locked = value; }
   PartState getState() const { return state; }
   void setState(PartState value) { state = value; }
-  PuzzleStartLayer* getPlayLayer() const { return playLayer; }
+  PuzzlePartListener* getPlayLayer() const { return playLayer; }
 
  protected:
   PuzzlePart() = default;
@@ -132,6 +131,6 @@ class PuzzlePart : public engine::Sprite {
   float scaleDivisor = 1;
   bool slotTaken = false;
   bool locked = false;
-  PuzzleStartLayer* playLayer = nullptr;  // not owned: the play screen owns the part
+  PuzzlePartListener* playLayer = nullptr;  // not owned: the play screen owns the part
   PartState state = PartStateIdle;
 };

@@ -1,6 +1,5 @@
 #include "puzzle/PuzzleScene.h"
 
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -12,24 +11,18 @@
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/Director.h"
-#include "prizes/LoadPrize.h"
-#include "puzzle/HelloWorld.h"
 #include "puzzle/MenuCatalogue.h"
 #include "puzzle/MenuExtras.h"
-#include "puzzle/PuzzleStartLayer.h"
 #include "shell/CMenuButton.h"
 #include "shell/MenuContentLayer.h"
 #include "shell/NativeInterface.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
 constexpr const char* kTag = "PuzzleScene";
 
 using ItemList = std::vector<engine::RefPtr<CustomMenuItem>>;
-
-void replaceSceneWith(const std::function<engine::Node*()>& makeScreen) {
-  engine::Director::getInstance()->replaceScene(engine::Scene::createWith(makeScreen));
-}
 
 }  // namespace
 
@@ -152,16 +145,16 @@ void PuzzleScene::openLevel(CustomMenuItem* item) {
   engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
   SceneParametrs* record = item->getSceneParams();
   record->levelOffset = item->getLevelNumber() - 1;
-  replaceSceneWith([record] { return PuzzleStartLayer::PuzzleCreator(record); });
+  ScreenRegistry::open(ScreenPlay, record);
 }
 
 void PuzzleScene::menuSCallback(engine::Ref* sender) {
   if (auto* back = dynamic_cast<engine::MenuItem*>(sender)) back->setEnabled(false);
-  replaceSceneWith([this] { return HelloWorld::createWithOffset(params.mainOffset); });
+  ScreenRegistry::open(ScreenMainMenu, &params);
 }
 
 void PuzzleScene::boxCallback(engine::Ref*) {
-  replaceSceneWith([this] { return LoadPrize::create(&params, ScenePrizeCollectionFromMenu); });
+  ScreenRegistry::open(ScreenPrizeCollectionFromMenu, &params);
 }
 
 void PuzzleScene::drawBoxes() {

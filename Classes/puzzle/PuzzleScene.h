@@ -6,6 +6,7 @@
 #include "engine/scene/Layer.h"
 #include "shell/CMenuButton.h"
 #include "shell/CustomMenuItem.h"
+#include "shell/DoActionLayer.h"
 #include "shell/SceneParametrs.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class MenuContentLayer;
 // at this category; a prize box opens the prize collection.
 //
 //   engine::Director::getInstance()->replaceScene(PuzzleScene::scene(&record));
-class PuzzleScene : public engine::Layer {
+class PuzzleScene : public engine::Layer, public DoActionLayer {
  public:
   static constexpr int kTagBackMenu = 11;
   static constexpr int kTagBackButton = CMenuButton::kBackButtonTag;
@@ -56,8 +57,8 @@ class PuzzleScene : public engine::Layer {
   void drawBoxes();
 
   // --- Overlays (the edition details panel) -----------------------------------------------
-  void pauseOn();
-  void pauseOff();
+  void pauseOn() override;
+  void pauseOff() override;
 
   // --- Stage ------------------------------------------------------------------------------
   void onEntryFinished() override;

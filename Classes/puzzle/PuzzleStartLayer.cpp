@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <exception>
 #include <string_view>
 
+#include "edition/BrandDetailsLayer.h"
 #include "edition/BrandSpriteController.h"
 #include "engine/actions/CallFuncActions.h"
 #include "engine/actions/MoveActions.h"
@@ -23,11 +25,13 @@
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/stage/Director.h"
-#include "puzzle/PlayScreenLinks.h"
+#include "puzzle/BalloonLayer.h"
+#include "puzzle/CustomAnimation.h"
 #include "shell/CMenuButton.h"
 #include "shell/EffectSound.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -529,10 +533,9 @@ void PuzzleStartLayer::onPuzzleDone() {
 
 void PuzzleStartLayer::ticktock(float) {
   for (int i = 0; i < partCount; ++i) removeChildByTag(kTagPart, true);
-  PlayScreenLinks::runPictureAnimation(this, levelFiles.get());
+  runPictureAnimation();
   int stars = settings()->getIntegerForKey(kStarsCountKey, 0);
-  balloonLayer = PlayScreenLinks::createBalloonLayer(stars);
-  if (balloonLayer) addChild(balloonLayer.get(), 1000);
+  addBalloonLayer(stars);
   if (auto* edition = dynamic_cast<engine::Menu*>(getChildByTag(kTagEditionMenu))) edition->setEnabled(false);
   engine::TextureCache::getInstance()->addImage("PrizeBoxGray.png");
   engine::TextureCache::getInstance()->addImage("PrizeBoxColor.png");
@@ -541,6 +544,29 @@ void PuzzleStartLayer::ticktock(float) {
     settings()->setIntegerForKey(kStarsCountKey, 0);
     settings()->flush();
   }
+}
+
+// A broken animation list must not end the game or keep the balloons away: the error is logged and
+// whatever was already set up goes on running.
+void PuzzleStartLayer::runPictureAnimation() {
+  if (!levelFiles) return;
+  CustomAnimation* animation = CustomAnimation::create();
+  addChild(animation, 0);
+  try {
+    animation->_runAnimation(levelFiles.get(), this);
+  } catch (const std::exception& error) {
+    engine::logf(kTag, "the picture animation of %s stops: %s", levelFiles->levelStem.c_str(), error.what());
+  }
+}
+
+void PuzzleStartLayer::addBalloonLayer(int starsCount) {
+  BalloonLayer* balloons = BalloonLayer::create();
+  if (!balloons) return;
+  balloons->starsCount = starsCount;
+  balloons->setPlayScreen([this] { return params.get(); },
+                          [this](engine::Ref* sender) { menuCallback(sender); });
+  balloonLayer = balloons;
+  addChild(balloons, 1000);
 }
 
 void PuzzleStartLayer::drawBoxes() {
@@ -578,7 +604,7 @@ void PuzzleStartLayer::menuCallback(engine::Ref* sender) {
   if (!node) return;
   if (node->getTag() == kTagEditionItem) {
     // The panel pauses and resumes this screen itself.
-    if (engine::Layer* panel = PlayScreenLinks::createEditionDetailsPanel(this)) {
+    if (engine::Layer* panel = BrandDetailsLayer::getSLayer(this, SceneNamePuzzleStartLayer)) {
       addChild(panel, 1002, kTagDetailsPanel);
     }
   } else if (node->getTag() == kTagBackButton) {
@@ -595,7 +621,7 @@ void PuzzleStartLayer::leaveToMainMenu() {
   textures->removeTextureForKey(params->bgPuzzle1);
   textures->removeTextureForKey(params->bgPuzzle2);
   engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
-  director()->replaceScene(PlayScreenLinks::createMainMenuScene(params->mainOffset, params->levelOffset));
+  ScreenRegistry::open(ScreenMainMenuAfterLevel, params.get());
 }
 
 void PuzzleStartLayer::setMenuPaused(int tag, bool paused) {

@@ -9,6 +9,7 @@
 #include "puzzle/LevelConcatenator.h"
 #include "puzzle/PuzzlePart.h"
 #include "puzzle/PuzzlePartsTable.h"
+#include "shell/DoActionLayer.h"
 #include "shell/SceneParametrs.h"
 
 namespace engine {
@@ -22,12 +23,13 @@ class Sprite;
 // picture in the middle, and the cut-out parts around it. The child drags each part onto its
 // place (or, after a grab, taps a place to send the part there); a hint hand shows a resting part
 // its place after a while; when every part is placed the finished picture comes to life, the
-// star count goes up and the balloon reward follows.
+// star count goes up and the balloon reward follows. The parts report to the screen as its
+// listener; an overlay (the edition details panel) pauses it through its DoActionLayer operations.
 //
 //   auto* scene = engine::Scene::create();
 //   scene->addChild(PuzzleStartLayer::PuzzleCreator(&record));
 //   engine::Director::getInstance()->replaceScene(scene);
-class PuzzleStartLayer : public engine::LayerColor {
+class PuzzleStartLayer : public engine::LayerColor, public PuzzlePartListener, public DoActionLayer {
  public:
   // Tags of the screen's children.
   static constexpr int kTagPart = 50;
@@ -76,9 +78,9 @@ class PuzzleStartLayer : public engine::LayerColor {
 
   // --- Placing parts ------------------------------------------------------------------------
   // Snap test of a part under the finger.
-  void onPartReleasedMoved(PuzzlePart* part);
+  void onPartReleasedMoved(PuzzlePart* part) override;
   // A part let go: placed when a place catches it, else it flies back.
-  void onPartReleased(PuzzlePart* part);
+  void onPartReleased(PuzzlePart* part) override;
   // Star burst and "detailPut" where the node stands.
   void spriteMoveFinished(engine::Node* node);
   // End of a fly-back.
@@ -104,14 +106,14 @@ class PuzzleStartLayer : public engine::LayerColor {
   // --- Buttons and pausing ------------------------------------------------------------------
   // Back button (tag 6) and edition item (tag 999).
   void menuCallback(engine::Ref* sender);
-  void pauseOn();
-  void pauseOff();
+  void pauseOn() override;
+  void pauseOff() override;
 
   // --- State shared with the parts ----------------------------------------------------------
-  void resetIdleTicks() { idleTicks = 0; }
-  void setTapAllowed(bool allowed) { tapAllowed = allowed; }
+  void resetIdleTicks() override { idleTicks = 0; }
+  void setTapAllowed(bool allowed) override { tapAllowed = allowed; }
   // A part grabbed from rest becomes the current part and may be sent by a tap.
-  void onPartGrabbed(PuzzlePart* part);
+  void onPartGrabbed(PuzzlePart* part) override;
 
   // --- Inspection -----------------------------------------------------------------------------
   int getIdleTicks() const { return idleTicks; }
@@ -140,6 +142,10 @@ class PuzzleStartLayer : public engine::LayerColor {
   void sendByTap(PuzzlePart* part, PuzzlePart* owner);
   void completeIfDone();
   void leaveToMainMenu();
+  // Adds the animation of the finished picture (z 0) and starts it.
+  void runPictureAnimation();
+  // The balloon reward over everything, already given the star count and this screen.
+  void addBalloonLayer(int starsCount);
   void setMenuPaused(int tag, bool paused);
 
   int idleTicks = 0;

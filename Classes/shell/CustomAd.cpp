@@ -9,8 +9,6 @@
 #include "engine/platform/Settings.h"
 #include "engine/scene/Sprite.h"
 #include "engine/stage/Director.h"
-#include "prizes/NewReceivedPrizeScene.h"
-#include "puzzle/PuzzleStartLayer.h"
 #include "shell/NativeInterface.h"
 
 namespace {
@@ -171,28 +169,20 @@ void CustomAd::pauseOffParent() {
   pauseParent(false);
 }
 
+// Every screen a banner can lie on offers its pause operations as a DoActionLayer; the kind only
+// says which screen it is, and a kind of none of them reaches nothing.
 void CustomAd::pauseParent(bool paused) {
-  auto reach = [&](auto* screen) {
-    if (!screen) {
-      engine::warnf(kTag, "the screen under the banner is not of kind %d: nothing paused", parentKind);
-    } else if (paused) {
-      screen->pauseOn();
-    } else {
-      screen->pauseOff();
-    }
-  };
-  switch (parentKind) {
-    case kParentPlayScreen:
-      reach(dynamic_cast<PuzzleStartLayer*>(parentLayer));
-      break;
-    case kParentPrizeCollection:
-      reach(dynamic_cast<NewReceivedPrizeScene*>(parentLayer));
-      break;
-    case kParentOwnPause:
-      reach(dynamic_cast<DoActionLayer*>(parentLayer));
-      break;
-    default:
-      break;
+  if (parentKind != kParentOwnPause && parentKind != kParentPrizeCollection &&
+      parentKind != kParentPlayScreen)
+    return;
+  auto* screen = dynamic_cast<DoActionLayer*>(parentLayer);
+  if (!screen) {
+    engine::warnf(kTag, "the screen under the banner (kind %d) has no pause operations: nothing paused",
+                  parentKind);
+  } else if (paused) {
+    screen->pauseOn();
+  } else {
+    screen->pauseOff();
   }
 }
 

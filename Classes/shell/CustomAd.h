@@ -13,7 +13,8 @@ class Sprite;
 // picture; the second tap opens the game's store page in the host and flips it back. While the
 // static face shows, the cars, stars and title are hidden but keep animating.
 //
-// The screen holding it is paused through the banner's `pauseOn` / `pauseOff`, by `parentKind`.
+// The screen holding it is paused through the banner's `pauseOn` / `pauseOff`, which reach that
+// screen's own DoActionLayer operations when `parentKind` names one of the screens below.
 // With "showAdvertisement" off there is no banner.
 //
 //   if (CustomAd* ad = CustomAd::getCustomAd(this, CustomAd::kParentPlayScreen)) {
@@ -26,8 +27,9 @@ class CustomAd : public engine::MenuItemSprite, public DoActionLayer {
   // `adState`: which face is shown.
   static constexpr int kAnimatedFace = 1;
   static constexpr int kStaticFace = 2;
-  // `parentKind`: whose pause operations `pauseOn` / `pauseOff` reach (any other value: none).
-  static constexpr int kParentOwnPause = 1;         // the parent's DoActionLayer operations
+  // `parentKind`: which screen holds the banner; `pauseOn` / `pauseOff` reach its DoActionLayer
+  // operations (any other value: none).
+  static constexpr int kParentOwnPause = 1;         // a screen with pause operations of its own
   static constexpr int kParentPrizeCollection = 2;  // NewReceivedPrizeScene
   static constexpr int kParentPlayScreen = 3;       // PuzzleStartLayer
   // Children of the item (the stars are children of the cars).

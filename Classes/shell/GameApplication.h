@@ -11,11 +11,12 @@ namespace engine {
 class Scene;
 }
 
-// The game's native entry. The start hook creates the one instance, which lives until the process
-// ends; the engine tells it when launching has finished (set up the view, the resource lookup and
-// the first-run settings, then run the first scene) and when the app goes to the background and
-// comes back.
+// The game's native entry. The start hook registers the game's screens by name and creates the one
+// instance, which lives until the process ends; the engine tells it when launching has finished
+// (set up the view, the resource lookup and the first-run settings, then run the first scene) and
+// when the app goes to the background and comes back.
 //
+//   GameScreens::registerAll();                 // start hook
 //   auto* application = new GameApplication();  // start hook; never deleted
 //   application->applicationDidFinishLaunching();
 class GameApplication : public engine::Application {

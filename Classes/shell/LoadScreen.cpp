@@ -1,6 +1,7 @@
 #include "shell/LoadScreen.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "edition/BrandSpriteController.h"
 #include "edition/NetConnector.h"
@@ -10,14 +11,14 @@
 #include "engine/platform/FileUtils.h"
 #include "engine/platform/Settings.h"
 #include "engine/scene/Label.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/TextureCache.h"
 #include "engine/stage/Director.h"
-#include "puzzle/HelloWorld.h"
 #include "shell/AdDownloader.h"
 #include "shell/ChartBoostHelper.h"
 #include "shell/LoadingLabel.h"
+#include "shell/SceneParametrs.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void LoadScreen::loadMenuTextures() {
 // Asks the loader thread for every other picture of the main menu; nothing waits for them.
 void LoadScreen::decodeMenuPicturesAhead() {
   auto* textures = engine::TextureCache::getInstance();
-  for (const std::string& file : HelloWorld::pictureFiles()) {
+  for (const std::string& file : ScreenRegistry::pictureFiles(ScreenMainMenu)) {
     if (std::find(std::begin(kTextures), std::end(kTextures), file) == std::end(kTextures))
       textures->addImageAsync(file, [](engine::Texture2D*) {});
   }
@@ -260,9 +261,13 @@ void LoadScreen::startHelloWord() {
     if (settings().getBoolForKey("showAdvertisement", true)) ChartBoostHelper::showMoreGamesAds();
     settings().setBoolForKey("showfullScreenAd", false);
   }
-  engine::Scene* scene = engine::Scene::create();
-  if (HelloWorld* menu = HelloWorld::createWithOffset(menuOffset)) scene->addChild(menu);
-  engine::Director::getInstance()->replaceScene(scene);
+  // Only an offset needs a record to carry it: the usual start opens the menu at its first category.
+  std::optional<SceneParametrs> record;
+  if (menuOffset != 0) {
+    record.emplace();
+    record->mainOffset = menuOffset;
+  }
+  ScreenRegistry::open(ScreenMainMenu, record ? &*record : nullptr);
 }
 
 void LoadScreen::onExit() {

@@ -3,13 +3,12 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/Director.h"
-#include "puzzle/HelloWorld.h"
 #include "shell/CMenuButton.h"
 #include "shell/NativeInterface.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/SheetMenuItem.h"
 #include "shell/SolveEquationWindow.h"
 
@@ -94,7 +93,7 @@ void MoreGamesScene::addMenu() {
 }
 
 void MoreGamesScene::backMenuClick(engine::Ref*) {
-  engine::Director::getInstance()->replaceScene(HelloWorld::scene());
+  ScreenRegistry::open(ScreenMainMenu);
 }
 
 void MoreGamesScene::goToGame1(engine::Ref*) {

@@ -6,16 +6,14 @@
 #include "engine/scene/Menu.h"
 #include "engine/scene/MenuItemImage.h"
 #include "engine/scene/MenuItemToggle.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrameCache.h"
 #include "engine/stage/Director.h"
-#include "prizes/LoadPrize.h"
-#include "puzzle/HelloWorld.h"
 #include "shell/CMenuButton.h"
 #include "shell/EffectSound.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/NativeInterface.h"
+#include "shell/ScreenRegistry.h"
 #include "shell/SheetMenuItem.h"
 #include "shell/SolveEquationWindow.h"
 
@@ -164,7 +162,7 @@ void SettingsLayer::settingsMenuCallBack(engine::Ref* sender) {
 void SettingsLayer::goBack(engine::Ref* sender) {
   // A second tap before the scene changes must not replace it again.
   if (auto* back = dynamic_cast<engine::MenuItem*>(sender)) back->setEnabled(false);
-  engine::Director::getInstance()->replaceScene(HelloWorld::scene());
+  ScreenRegistry::open(ScreenMainMenu);
 }
 
 void SettingsLayer::toggleSound() {
@@ -191,9 +189,7 @@ void SettingsLayer::toggleTilt() {
 }
 
 void SettingsLayer::openPrizes() {
-  engine::Scene* scene = engine::Scene::create();
-  if (LoadPrize* loading = LoadPrize::create(nullptr, ScenePrizeCollection)) scene->addChild(loading);
-  engine::Director::getInstance()->replaceScene(scene);
+  ScreenRegistry::open(ScreenPrizeCollection);
 }
 
 void SettingsLayer::askGate(int actionTag) {

@@ -52,6 +52,8 @@ class BalloonLayerTest : public PlayScreenTest {
     startLevel();
     balloons = BalloonLayer::create();
     balloons->starsCount = stars;
+    balloons->setPlayScreen([this] { return &screen->getParams(); },
+                            [this](engine::Ref* sender) { screen->menuCallback(sender); });
     screen->addChild(balloons, 1000);
     return balloons;
   }
@@ -65,6 +67,15 @@ class BalloonLayerTest : public PlayScreenTest {
       sprite->stopAllActions();
       sprite->setPosition(60 + spacing * static_cast<float>(i), y);
     }
+  }
+
+  // The reward the play screen adds itself, half a second after its one part is placed.
+  BalloonLayer* rewardOfAOnePartPicture() {
+    const FixturePart first = threeParts()[0];
+    startLevel({first});
+    drag(first.start, targetOf(first));
+    runFor(0.6f);
+    return dynamic_cast<BalloonLayer*>(screen->getBalloonLayer());
   }
 
   engine::Rect boxOf(std::size_t index) const { return balloons->balloons[index]->sprite->getBoundingBox(); }
@@ -311,11 +322,7 @@ TEST_F(BalloonLayerTest, TwoBalloonsEndingTogetherOpenOneScreen) {
 }
 
 TEST_F(BalloonLayerTest, AFinishedPictureGetsTheRewardAndTheMenuOpensAtTheNextLevel) {
-  const FixturePart first = threeParts()[0];
-  startLevel({first});
-  drag(first.start, targetOf(first));
-  runFor(0.6f);
-  auto* reward = dynamic_cast<BalloonLayer*>(screen->getBalloonLayer());
+  BalloonLayer* reward = rewardOfAOnePartPicture();
   ASSERT_NE(reward, nullptr);
   EXPECT_EQ(reward->getLocalZOrder(), 1000);
   EXPECT_EQ(reward->starsCount, 1);
@@ -324,6 +331,22 @@ TEST_F(BalloonLayerTest, AFinishedPictureGetsTheRewardAndTheMenuOpensAtTheNextLe
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->getLastCategory(), 1);
   EXPECT_EQ(menu->getLastLevel(), 2);
+}
+
+TEST_F(BalloonLayerTest, TheRewardHandsAButtonOnToThePlayScreenUnderIt) {
+  BalloonLayer* reward = rewardOfAOnePartPicture();
+  ASSERT_NE(reward, nullptr);
+  engine::RefPtr<engine::Node> back(engine::Node::create());
+  back->setTag(PuzzleStartLayer::kTagBackButton);
+
+  reward->updateGame(back.get());
+  runFrames(1);
+
+  // The play screen's own back button: the menu after the level's raised number.
+  HelloWorld* menu = runningScreen<HelloWorld>();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->getLastCategory(), 1);
+  EXPECT_EQ(menu->getLastLevel(), 3);
 }
 
 // --- Colours ----------------------------------------------------------------------------------

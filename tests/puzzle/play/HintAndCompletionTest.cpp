@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "PlayScreenTest.h"
+#include "edition/BrandDetailsLayer.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -219,6 +220,26 @@ TEST_F(Exits, AfterCompletionTheBackButtonIsGone) {
                 engine::GameDriver::scene(),
                 [](const engine::Node& node) { return dynamic_cast<const HelloWorld*>(&node) != nullptr; }),
             nullptr);
+}
+
+TEST_F(Exits, TheEditionPanelPausesThePlayScreenUntilItCloses) {
+  startLevel();
+  engine::RefPtr<engine::Node> editionItem(engine::Node::create());
+  editionItem->setTag(PuzzleStartLayer::kTagEditionItem);
+  engine::Node* backMenu = screen->getChildByTag(PuzzleStartLayer::kTagBackMenu);
+  ASSERT_NE(backMenu, nullptr);
+
+  screen->menuCallback(editionItem.get());
+  runFrames(1);
+  auto* panel = dynamic_cast<BrandDetailsLayer*>(screen->getChildByTag(PuzzleStartLayer::kTagDetailsPanel));
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(panel->getLocalZOrder(), 1002);
+  EXPECT_TRUE(backMenu->isPaused());
+  EXPECT_TRUE(screen->isPaused());
+
+  panel->hideLayer();
+  EXPECT_FALSE(backMenu->isPaused());
+  EXPECT_FALSE(screen->isPaused());
 }
 
 TEST_F(Hint, WhilePausedNoPartMovesAndTheHintDoesNotCount) {

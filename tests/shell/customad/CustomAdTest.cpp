@@ -289,16 +289,17 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"PlayScreen", 3, playScreen, playScreenPaused, true},
                       PauseCase{"NoKind", 0, countingScreen, countsAPause, false},
                       PauseCase{"UnknownKind", 4, countingScreen, countsAPause, false},
-                      PauseCase{"PrizeKindOverThePlayScreen", 2, playScreen, playScreenPaused, false}),
+                      // The kind names no cast: any screen's own pause operations are reached.
+                      PauseCase{"PrizeKindOverThePlayScreen", 2, playScreen, playScreenPaused, true}),
     shelltest::CaseName());
 
-TEST_F(CustomAdTest, PauseOnTheWrongKindOfScreenIsLoggedAndChangesNothing) {
-  CountingScreen* screen = CountingScreen::create();
+TEST_F(CustomAdTest, PauseOnAScreenWithoutPauseOperationsIsLoggedAndChangesNothing) {
+  engine::Layer* screen = engine::Layer::create();
   CustomAd* banner = place(screen, CustomAd::kParentPlayScreen);
   ASSERT_NE(banner, nullptr);
   banner->pauseOn();
-  EXPECT_EQ(screen->pauses, 0);
-  EXPECT_TRUE(engine::LogCapture::contains("not of kind 3", "CustomAd"));
+  EXPECT_FALSE(screen->isPaused());
+  EXPECT_TRUE(engine::LogCapture::contains("(kind 3) has no pause operations", "CustomAd"));
 }
 
 TEST_F(CustomAdTest, WithAdvertisementsOffThereIsNoBannerAndNothingIsLeft) {
