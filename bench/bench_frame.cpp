@@ -49,6 +49,7 @@
 #include "shell/GameApplication.h"
 #include "shell/LoadScreen.h"
 #include "shell/MenuContentLayer.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -138,7 +139,10 @@ class Game {
     return game;
   }
 
+  // The main menu: reached from the logo screen at the start, opened afresh once another screen
+  // (the play screen of an earlier benchmark) has taken the stage.
   bool showMainMenu() {
+    if (!isRunning("HelloWorld") && !isRunning("LoadScreen")) ScreenRegistry::open(ScreenMainMenu);
     for (int frame = 0; frame < 600 && !isRunning("HelloWorld"); ++frame) driver_.runFrames(1);
     return isRunning("HelloWorld");
   }
