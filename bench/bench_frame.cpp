@@ -18,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "GameScreens.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/RepeatActions.h"
@@ -231,8 +232,6 @@ BENCHMARK(BM_PlayScreenWithFireworksFrame)->Apply(frameSizes)->Unit(benchmark::k
 
 // --- The logo screen's hand-over to the main menu ------------------------------------------------
 
-double millisecondsSince(std::chrono::steady_clock::time_point start);
-
 // The frame in which the logo screen, its 3.0 s floor passed and its loads answered, puts the main
 // menu on stage (the menu built in it), against building the menu with nothing decoded yet (every
 // picture read and decoded then, as a build without decoding ahead does). Each iteration starts
@@ -413,9 +412,8 @@ void BM_PlayScreenTapToFirstFrame(benchmark::State& state, const char* levelName
   double tapMs = std::accumulate(taps.begin(), taps.end(), 0.0);
   state.counters["tap_ms"] = tapMs / n;
   // A tap that waited for the core pulls the mean up; the median holds on a shared machine.
-  std::sort(taps.begin(), taps.end());
-  state.counters["median_tap_ms"] = taps[taps.size() / 2];
-  state.counters["slowest_tap_ms"] = taps.back();
+  state.counters["median_tap_ms"] = median(taps);
+  state.counters["slowest_tap_ms"] = *std::max_element(taps.begin(), taps.end());
   state.counters["warm_build_ms"] = warmMs / n;
   state.counters["warm_per_tap"] = warmMs / tapMs;
 }
@@ -631,10 +629,6 @@ class SdlSceneDrawer {
   std::unordered_map<const void*, SDL_Texture*> textures_;
 };
 
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // Drawing only, the scene standing still: SDL's software renderer and the engine's renderer on the
 // same scene, a frame each by turns, so that both see the machine at the same speed. The
 // benchmark's time is SDL's frame; `engine_per_sdl` is the median of the frames' ratios pair by
@@ -662,10 +656,6 @@ void BM_ComparableSceneDrawnBySdl(benchmark::State& state, SDL_ScaleMode scaleMo
     state.SetIterationTime(sdlMs.back() / 1000);
     ratios.push_back(engineMs.back() / sdlMs.back());
   }
-  auto median = [](std::vector<double> values) {
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
-  };
   state.counters["sdl_ms"] = median(sdlMs);
   state.counters["engine_ms"] = median(engineMs);
   state.counters["engine_per_sdl"] = median(ratios);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "engine/actions/MoveActions.h"
 #include "engine/actions/RepeatActions.h"
 #include "engine/actions/RotateActions.h"
@@ -68,16 +69,6 @@ void buildScene(Frames& frames, bool withTimers) {
     frames.nodes.push_back(node);
     frames.starts.push_back(node->getPosition());
   }
-}
-
-double millisecondsSince(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-  return values[values.size() / 2];
 }
 
 // Where a glider stands after `seconds` of its there and back.

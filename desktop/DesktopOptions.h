@@ -13,7 +13,7 @@ struct DesktopOptions {
   bool headless = false;
   bool noHost = false;
   bool help = false;
-  bool verbose = false;       // --verbose: every log line on the console, not only warnings and ours
+  bool verbose = false;       // --verbose: every log line on the console, not only warnings
   std::string script;         // --script FILE
   double shotEvery = 0;       // --shot-every SECONDS DIR: a PNG every SECONDS of game time (0 = none)
   std::string shotDirectory;  //   ... written into DIR

@@ -11,9 +11,8 @@ engine::Rect FrameShape::areaIn(engine::Size window) {
     height = std::max(1.0, std::floor(width * kNarrowestHeight / kNarrowestWidth + 1e-6));
   if (width > height * kWidestWidth / kWidestHeight)
     width = std::max(1.0, std::floor(height * kWidestWidth / kWidestHeight + 1e-6));
-  return {static_cast<float>(std::floor((window.width - width) / 2)),
-          static_cast<float>(std::floor((window.height - height) / 2)), static_cast<float>(width),
-          static_cast<float>(height)};
+  return centredIn({static_cast<float>(width), static_cast<float>(height)},
+                   {0, 0, window.width, window.height});
 }
 
 engine::Rect FrameShape::centredIn(engine::Size frame, const engine::Rect& area) {

@@ -15,7 +15,7 @@
 #include "shell/AdDownloader.h"
 #include "shell/ChartBoostHelper.h"
 #include "shell/GameIdentity.h"
-#include "shell/LoadScreen.h"
+#include "shell/ScreenRegistry.h"
 
 namespace {
 
@@ -79,11 +79,11 @@ std::string categoryKey(int number) {
   return engine::formatString("%02d", number);
 }
 
-// Every start opens on the logo screen, which leads to the main menu.
+// Every start opens on the logo screen, which leads to the main menu; without the screens
+// registered (a warning says so) the game starts on an empty scene.
 engine::Scene* createFirstScene() {
-  engine::Scene* scene = engine::Scene::create();
-  if (LoadScreen* logo = LoadScreen::create(SceneMain)) scene->addChild(logo);
-  return scene;
+  engine::Scene* scene = ScreenRegistry::createScene(ScreenLogo);
+  return scene ? scene : engine::Scene::create();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/RefPtr.h"
 #include "engine/core/EventDispatcher.h"
 #include "engine/core/GLView.h"
@@ -82,6 +83,10 @@ void Services::setView(GLView* view) {
 }
 
 void Services::setDefaultViewSize(Size size) {
+  if (!(size.width >= 1 && size.height >= 1)) {
+    logf("Director", "default view size %gx%g ignored", size.width, size.height);
+    return;
+  }
   defaultViewSize() = size;
   if (Views* made = madeViews()) sizeDefaultView(*made->defaultView);
 }

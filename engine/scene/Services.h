@@ -35,7 +35,7 @@ class Services {
   // The view the game is shown in: the default view until another is set (null: the default
   // again). The default view is a frame of the default view size in pixels showing as many design
   // points: 480 x 320 until the program gives the size its game is laid out for (through
-  // Director::setDefaultViewSize, which refuses a size below one pixel).
+  // setDefaultViewSize, which refuses a size below one pixel with a log line).
   static GLView& view();
   static void setView(GLView* view);
   static void setDefaultViewSize(Size size);

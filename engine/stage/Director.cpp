@@ -55,10 +55,6 @@ Director* Director::getInstance() {
 }
 
 void Director::setDefaultViewSize(Size size) {
-  if (!(size.width >= 1 && size.height >= 1)) {
-    logf("Director", "default view size %gx%g ignored", size.width, size.height);
-    return;
-  }
   Services::setDefaultViewSize(size);
 }
 

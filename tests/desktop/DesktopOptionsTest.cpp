@@ -120,7 +120,7 @@ TEST(DesktopOptionsTest, FoldersGivenRelativeAreMadeAbsoluteAndTheDataFolderIsMa
   EXPECT_EQ(std::filesystem::path(options.script).filename(), "run.txt");
   EXPECT_TRUE(std::filesystem::is_directory(folder / "data/files"));
   EXPECT_TRUE(std::filesystem::is_empty(folder / "data/files"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "data"), {}), 1) << "only files/";
+  EXPECT_EQ(folder.entryCount("data"), 1u) << "only files/";
 }
 
 // What is not given stays the program's default.

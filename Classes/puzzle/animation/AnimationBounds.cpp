@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr const char* kTag = "CustomAnimation";
-
 // Not-a-number passes: the engine's own checks turn it into nothing.
 template <typename Number>
 Number cut(Number value, const AnimationBounds::Bound& bound, const std::string& where,
@@ -15,7 +13,7 @@ Number cut(Number value, const AnimationBounds::Bound& bound, const std::string&
   const double size = std::abs(static_cast<double>(value));
   if (!(size > bound.most)) return value;
   const auto most = static_cast<Number>(value < 0 ? -bound.most : bound.most);
-  engine::warnf(kTag, "%s: \"%s\" %.10g cut to %.10g %s", where.c_str(), key.c_str(),
+  engine::warnf(AnimationBounds::kLogTag, "%s: \"%s\" %.10g cut to %.10g %s", where.c_str(), key.c_str(),
                 static_cast<double>(value), static_cast<double>(most), bound.unit);
   return most;
 }

@@ -12,6 +12,9 @@
 //                                               "FramesCount");   // 999, with a warning
 class AnimationBounds {
  public:
+  // The tag of every log line the picture animation writes, its warnings of cut values first.
+  static constexpr const char* kLogTag = "CustomAnimation";
+
   struct Bound {
     const char* unit;  // what is counted, for the warning
     double most;       // the largest size a value may have

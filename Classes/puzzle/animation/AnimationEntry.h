@@ -21,7 +21,7 @@
 class AnimationEntry {
  public:
   // The tag of every log line the picture animation writes.
-  static constexpr const char* kLogTag = "CustomAnimation";
+  static constexpr const char* kLogTag = AnimationBounds::kLogTag;
 
   static int toInt(const engine::Value& value);
   static float toFloat(const engine::Value& value);

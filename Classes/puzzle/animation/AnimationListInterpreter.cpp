@@ -21,10 +21,6 @@ namespace {
 
 constexpr const char* kTag = AnimationEntry::kLogTag;
 
-bool startsWith(const std::string& text, const char* prefix) {
-  return text.rfind(prefix, 0) == 0;
-}
-
 }  // namespace
 
 AnimationListInterpreter::AnimationListInterpreter(engine::Node* animationLayer, engine::Layer* hostLayer,
@@ -59,9 +55,9 @@ void AnimationListInterpreter::runEntry(const std::string& key, const engine::Va
     effects.CreateStars01(entry);
   } else if (key == "Fireworks01") {
     effects.CreateFireworks01(entry);
-  } else if (startsWith(key, "Bubbles01")) {
+  } else if (key.starts_with("Bubbles01")) {
     effects.CreateBubbles01(entry);
-  } else if (startsWith(key, "Steam01")) {
+  } else if (key.starts_with("Steam01")) {
     effects.CreateSteam01(entry);
   } else if (key == "MoveBackground") {
     effects.MoveBackground(file);
@@ -187,9 +183,9 @@ void AnimationListInterpreter::buildStep(const std::string& spriteName, const st
     built.sequence.clear();
   } else if (name == "SpriteSheet") {
     add(steps.CreateSpriteSheetAnimation(built.firstFrame, step, spriteName));
-  } else if (startsWith(name, "Move")) {
+  } else if (name.starts_with("Move")) {
     add(steps.CreateMoveAnimation(step));
-  } else if (startsWith(name, "Rotate")) {
+  } else if (name.starts_with("Rotate")) {
     add(steps.CreateRotateAnimation(step));
   } else if (name == "Scale") {
     add(steps.CreateScaleAnimation(step));

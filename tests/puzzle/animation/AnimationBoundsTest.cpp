@@ -59,7 +59,6 @@ class AnimationBoundsTest : public AnimationFixture, public ::testing::WithParam
   double firstSpriteDuration() { return sprites().empty() ? -1 : duration(firstAction(sprites().front())); }
   std::vector<engine::Sprite*> sprites() { return pictureSprites(); }
   engine::Node* tile() { return host->getChildByTag(CustomAnimation::kTagFirstTile); }
-  engine::Node* hostLayer() { return host.get(); }
   CustomAnimation* layer() { return animation.get(); }
   template <typename Kind>
   std::vector<Kind*> children() {

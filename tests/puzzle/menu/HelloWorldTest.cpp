@@ -19,6 +19,7 @@
 #include "shell/MenuContentLayer.h"
 #include "shell/MusicPlistParser.h"
 #include "shell/SettingsLayer.h"
+#include "support/PlistDocument.h"
 #include "support/SamplePackTest.h"
 #include "support/TouchDriver.h"
 
@@ -174,25 +175,22 @@ TEST_P(HelloWorldBrokenLevelsTest, WhatItLeavesOutIsNamedInAWarningAndTheRestIsS
   })) << c.warning;
 }
 
-std::string levelsFile(const std::string& body) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + body + "</plist>\n";
-}
-
 const std::vector<std::string> kWithoutTheFish = {"0/1/car_a", "0/2/car_b", "promotion", "sibling"};
 
 INSTANTIATE_TEST_SUITE_P(
     Files, HelloWorldBrokenLevelsTest,
-    ::testing::Values(BrokenLevelsCase{"AnEmptyDictionary", levelsFile("<dict></dict>"), kWithoutTheFish,
-                                       "no level in \"fish_levels.plist\""},
+    ::testing::Values(BrokenLevelsCase{"AnEmptyDictionary", testsupport::plistDocument("<dict></dict>"),
+                                       kWithoutTheFish, "no level in \"fish_levels.plist\""},
                       BrokenLevelsCase{"NoBytes", "", kWithoutTheFish, "fish_levels.plist"},
                       BrokenLevelsCase{"NotAPropertyList", "garbage", kWithoutTheFish, "fish_levels.plist"},
-                      BrokenLevelsCase{"AnArray", levelsFile("<array><dict/></array>"), kWithoutTheFish,
-                                       "fish_levels.plist"},
+                      BrokenLevelsCase{"AnArray", testsupport::plistDocument("<array><dict/></array>"),
+                                       kWithoutTheFish, "fish_levels.plist"},
                       BrokenLevelsCase{
                           "AGapInTheKeys",
-                          levelsFile("<dict><key>01</key><dict><key>level_name</key><string>fish_a</string>"
-                                     "</dict><key>03</key><dict><key>level_name</key><string>fish_c</string>"
-                                     "</dict></dict>"),
+                          testsupport::plistDocument(
+                              "<dict><key>01</key><dict><key>level_name</key><string>fish_a</string>"
+                              "</dict><key>03</key><dict><key>level_name</key><string>fish_c</string>"
+                              "</dict></dict>"),
                           {"0/1/car_a", "0/2/car_b", "3/1/fish_a", "promotion", "sibling"},
                           "fish_levels.plist has no entry 02"}),
     shelltest::CaseName());

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -79,7 +80,12 @@ TEST(BackgroundVmStart, TheVmKeepsNoPerfDataAndLeavesTheWorkingDirectoryAlone) {
   Endings endings;
   JavaVm::startInBackground(PREPARED_JAR, {}, {}, endings.callback());
   std::size_t moved = 0;
-  while (endings.count == 0) moved += std::filesystem::current_path() != before ? 1 : 0;
+  // Watched for as long as the start takes; the deadline only keeps a VM that never answers from
+  // hanging the test.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (endings.count == 0 && std::chrono::steady_clock::now() < deadline)
+    moved += std::filesystem::current_path() != before ? 1 : 0;
+  ASSERT_EQ(endings.count, 1) << "the VM start never reported its end";
   ASSERT_TRUE(JavaVm::isRunning());
   EXPECT_EQ(moved, 0u) << "the working directory changed while the VM started";
 
